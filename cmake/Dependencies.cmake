@@ -1,0 +1,12 @@
+# Every dependency is a Debian package (tools/setup.sh installs them); nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(box2d REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(rapidjson INTERFACE)
+target_include_directories(rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})

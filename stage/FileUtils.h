@@ -1,0 +1,41 @@
+#pragma once
+// Finds and reads the game's files. Relative names are looked up in the search paths in order
+// (the resource folder first); absolute names are used as they are. Also knows the writable
+// (user-data) folder where settings are stored.
+
+#include <string>
+#include <vector>
+
+namespace stage {
+
+/// The process-wide file finder and reader.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    /// Replaces the search paths; each is a folder, with or without a trailing '/'.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    /// Adds a folder at the end (or the front) of the search paths.
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    /// The full path of the first search-path match; empty when there is none.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& filename) const;
+    [[nodiscard]] bool isFileExist(const std::string& filename) const;
+    /// Reads the whole file as bytes into out; false (and one log line) when it cannot be read.
+    [[nodiscard]] bool readFile(const std::string& filename, std::string& out) const;
+    /// The whole file as text; empty (and one log line) when it cannot be read.
+    [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
+
+    /// The folder for user data, ending in '/'; created on first use. Defaults to
+    /// $XDG_DATA_HOME/quellmoor/ (or ~/.local/share/quellmoor/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+private:
+    FileUtils();
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+} // namespace stage

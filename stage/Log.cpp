@@ -1,0 +1,75 @@
+#include "stage/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace stage {
+namespace {
+
+LogLevel levelFromEnvironment() {
+    const char* v = std::getenv("QUELLMOOR_LOG");
+    if (!v) {
+        return LogLevel::Debug;
+    }
+    if (std::strcmp(v, "info") == 0) {
+        return LogLevel::Info;
+    }
+    if (std::strcmp(v, "warning") == 0) {
+        return LogLevel::Warning;
+    }
+    if (std::strcmp(v, "error") == 0) {
+        return LogLevel::Error;
+    }
+    return LogLevel::Debug;
+}
+
+struct LogState {
+    LogSink sink;
+    LogLevel minimum = levelFromEnvironment();
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "?";
+}
+
+} // namespace
+
+void log(LogLevel level, const char* tag, const char* format, ...) {
+    LogState& s = state();
+    if (level < s.minimum) {
+        return;
+    }
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (s.sink) {
+        s.sink(level, tag, buffer);
+    } else {
+        std::fprintf(stderr, "%s [%s] %s\n", levelName(level), tag, buffer);
+    }
+}
+
+void setLogSink(LogSink sink) { state().sink = std::move(sink); }
+
+void setLogLevel(LogLevel level) { state().minimum = level; }
+
+} // namespace stage

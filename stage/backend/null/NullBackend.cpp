@@ -1,0 +1,104 @@
+#include "stage/backend/null/NullBackend.h"
+
+#include "stage/Log.h"
+#include "stage/Texture.h"
+
+#include <cstdio>
+
+namespace stage {
+
+Vec2 DrawRecord::windowCenter() const {
+    Rect local = kind == Kind::Texture ? Rect{{0, 0}, sourceRect.size} : sourceRect;
+    return nodeToWindow.apply({local.midX(), local.midY()});
+}
+
+void NullRenderer::beginFrame(int, int, Color4B) { current_.clear(); }
+
+void NullRenderer::drawTexture(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
+                               Color4B tint) {
+    current_.push_back(DrawRecord{DrawRecord::Kind::Texture, texture.getName(), sourceRect, nodeToWindow, tint});
+}
+
+void NullRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) {
+    current_.push_back(DrawRecord{DrawRecord::Kind::Rect, {}, rect, nodeToWindow, color});
+}
+
+void NullRenderer::endFrame() {
+    lastFrame_.swap(current_);
+    current_.clear();
+    ++framesDrawn_;
+}
+
+void NullAudio::playMusic(const std::string& path, bool loop) {
+    calls_.push_back("playMusic " + path + (loop ? " loop" : ""));
+    musicPlaying_ = true;
+    musicPaused_ = false;
+}
+
+void NullAudio::stopMusic() {
+    calls_.push_back("stopMusic");
+    musicPlaying_ = false;
+    musicPaused_ = false;
+}
+
+void NullAudio::pauseMusic() {
+    calls_.push_back("pauseMusic");
+    if (musicPlaying_) {
+        musicPlaying_ = false;
+        musicPaused_ = true;
+    }
+}
+
+void NullAudio::resumeMusic() {
+    calls_.push_back("resumeMusic");
+    if (musicPaused_) {
+        musicPlaying_ = true;
+        musicPaused_ = false;
+    }
+}
+
+void NullAudio::rewindMusic() { calls_.push_back("rewindMusic"); }
+
+void NullAudio::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    calls_.push_back("setMusicVolume");
+}
+
+unsigned NullAudio::playEffect(const std::string& path, bool loop) {
+    calls_.push_back("playEffect " + path + (loop ? " loop" : ""));
+    return ++nextEffectId_;
+}
+
+void NullAudio::stopEffect(unsigned id) { calls_.push_back("stopEffect " + std::to_string(id)); }
+void NullAudio::pauseEffect(unsigned id) { calls_.push_back("pauseEffect " + std::to_string(id)); }
+void NullAudio::resumeEffect(unsigned id) { calls_.push_back("resumeEffect " + std::to_string(id)); }
+void NullAudio::pauseAllEffects() { calls_.push_back("pauseAllEffects"); }
+void NullAudio::resumeAllEffects() { calls_.push_back("resumeAllEffects"); }
+void NullAudio::stopAllEffects() { calls_.push_back("stopAllEffects"); }
+void NullAudio::preloadEffect(const std::string& path) { calls_.push_back("preloadEffect " + path); }
+
+void NullAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    calls_.push_back("setEffectsVolume");
+}
+
+namespace {
+class NullTextureHandle final : public TextureHandle {};
+} // namespace
+
+std::unique_ptr<TextureHandle> NullBackend::createTexture(int, int, const std::uint8_t*) {
+    ++texturesCreated_;
+    return std::make_unique<NullTextureHandle>();
+}
+
+void NullBackend::pollEvents(std::vector<InputEvent>& out) {
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+bool NullBackend::saveScreenshot(const std::string& path) {
+    STAGE_LOG_WARN("backend", "%s: the null backend draws nothing, so it writes no screenshot", path.c_str());
+    return false;
+}
+
+} // namespace stage
