@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
-  librsvg2-bin sox libsox-fmt-mp3 fonts-dejavu-core
+  librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
   # formatting
   clang-format
 )

@@ -1,0 +1,122 @@
+# The asset pipeline: turns the text sources under assets/ into the game's resource folder.
+#
+#   X.png.svg                    -> X.png   (rsvg-convert)
+#   X.jpg.svg                    -> X.jpg   (rsvg-convert, then netpbm's JPEG encoder)
+#   X.mp3.sound / .ogg / .wav    -> X.mp3 / .ogg / .wav (sox, from the recipe's effect chain)
+#   anything else                -> copied as it is (CSV, JSON, property lists, animation files ...)
+#   fonts/DejaVuSans*.ttf        <- the Debian font package
+#
+# Every output has its own build rule, so the build renders in parallel and only redoes what changed.
+# The tools are called with fixed options (no dither, fixed seed), so the same sources give the same
+# bytes. Files whose source is gone are pruned after each build.
+
+find_program(QUELLMOOR_RSVG_CONVERT rsvg-convert)
+find_program(QUELLMOOR_SOX sox)
+find_program(QUELLMOOR_PNGTOPNM pngtopnm)
+find_program(QUELLMOOR_PNMTOJPEG pnmtojpeg)
+foreach(tool QUELLMOOR_RSVG_CONVERT QUELLMOOR_SOX QUELLMOOR_PNGTOPNM QUELLMOOR_PNMTOJPEG)
+  if(NOT ${tool})
+    message(FATAL_ERROR "${tool}: the asset pipeline needs this tool; run tools/setup.sh")
+  endif()
+endforeach()
+
+find_file(QUELLMOOR_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+find_file(QUELLMOOR_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+if(NOT QUELLMOOR_FONT_REGULAR OR NOT QUELLMOOR_FONT_BOLD)
+  message(FATAL_ERROR "DejaVu fonts not found in /usr/share/fonts/truetype/dejavu; run tools/setup.sh")
+endif()
+
+set(QUELLMOOR_ASSET_TOOLS ${PROJECT_SOURCE_DIR}/tools/assets)
+
+# quellmoor_add_resources(<target> <source folder> <resource folder>)
+# Adds <target> (built by default) that assembles <resource folder> from <source folder>.
+function(quellmoor_add_resources target source_dir resource_dir)
+  file(GLOB_RECURSE sources RELATIVE ${source_dir} CONFIGURE_DEPENDS ${source_dir}/*)
+  set(outputs "")
+  set(manifest "")
+
+  foreach(relative IN LISTS sources)
+    # The folder's own build file and hidden files (editor backups, .gitkeep) are not assets.
+    get_filename_component(name ${relative} NAME)
+    if(relative STREQUAL "CMakeLists.txt" OR name MATCHES "^\\." OR name MATCHES "~$")
+      continue()
+    endif()
+    set(input ${source_dir}/${relative})
+
+    if(relative MATCHES "^(.+\\.png)\\.svg$")
+      set(out_relative ${CMAKE_MATCH_1})
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${QUELLMOOR_RSVG_CONVERT} --format=png --output=${out} ${input}
+                         DEPENDS ${input}
+                         COMMENT "picture ${out_relative}" VERBATIM)
+    elseif(relative MATCHES "^(.+\\.jpg)\\.svg$")
+      set(out_relative ${CMAKE_MATCH_1})
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${CMAKE_COMMAND} -DRSVG=${QUELLMOOR_RSVG_CONVERT}
+                                 -DPNGTOPNM=${QUELLMOOR_PNGTOPNM} -DPNMTOJPEG=${QUELLMOOR_PNMTOJPEG}
+                                 -DSVG=${input} -DOUTPUT=${out}
+                                 -P ${QUELLMOOR_ASSET_TOOLS}/jpeg_from_svg.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/jpeg_from_svg.cmake
+                         COMMENT "picture ${out_relative}" VERBATIM)
+    elseif(relative MATCHES "^(.+\\.(mp3|ogg|wav))\\.sound$")
+      set(out_relative ${CMAKE_MATCH_1})
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${CMAKE_COMMAND} -DSOX=${QUELLMOOR_SOX} -DRECIPE=${input} -DOUTPUT=${out}
+                                 -P ${QUELLMOOR_ASSET_TOOLS}/sound_from_recipe.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/sound_from_recipe.cmake
+                         COMMENT "sound ${out_relative}" VERBATIM)
+    else()
+      set(out_relative ${relative})
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${CMAKE_COMMAND} -E copy ${input} ${out}
+                         DEPENDS ${input}
+                         COMMENT "copy ${out_relative}" VERBATIM)
+    endif()
+    list(APPEND outputs ${out})
+    list(APPEND manifest ${out_relative})
+  endforeach()
+
+  foreach(font ${QUELLMOOR_FONT_REGULAR} ${QUELLMOOR_FONT_BOLD})
+    get_filename_component(name ${font} NAME)
+    set(out ${resource_dir}/fonts/${name})
+    add_custom_command(OUTPUT ${out}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${resource_dir}/fonts
+                       COMMAND ${CMAKE_COMMAND} -E copy ${font} ${out}
+                       DEPENDS ${font}
+                       COMMENT "font fonts/${name}" VERBATIM)
+    list(APPEND outputs ${out})
+    list(APPEND manifest fonts/${name})
+  endforeach()
+
+  # Two sources that give the same output (say X.png.svg beside X.png) would race; refuse them.
+  set(seen "")
+  foreach(path IN LISTS manifest)
+    if(path IN_LIST seen)
+      message(FATAL_ERROR "assets: more than one source produces ${path}")
+    endif()
+    list(APPEND seen ${path})
+  endforeach()
+
+  list(SORT manifest)
+  string(REPLACE ";" "\n" manifest_text "${manifest}")
+  set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.txt)
+  file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest_text}\n" @ONLY)
+
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -DRESOURCES=${resource_dir}
+                             -P ${QUELLMOOR_ASSET_TOOLS}/prune_resources.cmake
+                     VERBATIM)
+endfunction()
