@@ -1,0 +1,55 @@
+#pragma once
+// The board's cells: which bubble and which bottom item sits on each cell of the 200 x 11 field,
+// the bubbles in the order they joined it, and the vertical offset the scrolling gives the field.
+// Every pointer here is non-owning: the nodes belong to the scene graph.
+
+#include "board/RowCol.h"
+#include "stage/Geometry.h"
+
+#include <array>
+#include <vector>
+
+class Bubble;
+class BubbleDown;
+
+/// The occupancy of the field and the searches the rules, the aim line and the launcher make on it.
+class BubbleGrid {
+public:
+    /// An empty field for a window windowHeight design units tall, field offset 0.
+    explicit BubbleGrid(float windowHeight);
+
+    /// The bubble on (row, col), or null (also for cells outside the field).
+    Bubble* bubbleAt(int row, int col) const;
+    /// Puts bubble (null empties) on (row, col); the cell must be valid.
+    void setBubble(int row, int col, Bubble* bubble);
+    /// The bottom item on (row, col), or null (also for cells outside the field).
+    BubbleDown* itemAt(int row, int col) const;
+    /// Puts item (null empties) on (row, col); the cell must be valid.
+    void setItem(int row, int col, BubbleDown* item);
+
+    /// Every bubble on the field, in the order it was added.
+    const std::vector<Bubble*>& bubbles() const { return bubbles_; }
+    /// Appends bubble to the bubble list.
+    void addToList(Bubble* bubble);
+    /// Takes the first entry equal to bubble out of the list; false when it was not there.
+    bool removeFromList(Bubble* bubble);
+
+    float getFieldOffset() const { return fieldOffset_; }
+    void setFieldOffset(float offset) { fieldOffset_ = offset; }
+    float getWindowHeight() const { return windowHeight_; }
+
+    /// Centre of (row, col) with the field offset included (the physics position of a grid bubble).
+    stage::Vec2 cellPosition(int row, int col) const;
+    /// The empty cell nearest to (x, y) as (width = row, height = column). Ties go to the cell met
+    /// last scanning rows then columns upwards; a full field gives (0, 0).
+    stage::Size nearestEmptyCell(int x, int y) const;
+    /// The first row from the top without any bubble; 0 when every row holds one.
+    int firstEmptyRow() const;
+
+private:
+    float windowHeight_;
+    float fieldOffset_ = 0.0f;
+    std::array<std::array<Bubble*, kGridColumns>, kGridRows> cells_{};
+    std::array<std::array<BubbleDown*, kGridColumns>, kGridRows> items_{};
+    std::vector<Bubble*> bubbles_;
+};
