@@ -4,6 +4,7 @@
 #include "stage/Texture.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace stage {
 
@@ -12,11 +13,14 @@ Vec2 DrawRecord::windowCenter() const {
     return nodeToWindow.apply({local.midX(), local.midY()});
 }
 
-void NullRenderer::beginFrame(int, int, Color4B) { current_.clear(); }
+void NullRenderer::beginFrame(int, int, Color4B) {
+    current_.clear();
+}
 
-void NullRenderer::drawTexture(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
-                               Color4B tint) {
-    current_.push_back(DrawRecord{DrawRecord::Kind::Texture, texture.getName(), sourceRect, nodeToWindow, tint});
+void NullRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
+                               const AffineTransform& nodeToWindow, Color4B tint) {
+    current_.push_back(
+        DrawRecord{DrawRecord::Kind::Texture, texture.getName(), sourceRect, nodeToWindow, tint});
 }
 
 void NullRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) {
@@ -57,7 +61,9 @@ void NullAudio::resumeMusic() {
     }
 }
 
-void NullAudio::rewindMusic() { calls_.push_back("rewindMusic"); }
+void NullAudio::rewindMusic() {
+    calls_.push_back("rewindMusic");
+}
 
 void NullAudio::setMusicVolume(float volume) {
     musicVolume_ = volume;
@@ -69,13 +75,27 @@ unsigned NullAudio::playEffect(const std::string& path, bool loop) {
     return ++nextEffectId_;
 }
 
-void NullAudio::stopEffect(unsigned id) { calls_.push_back("stopEffect " + std::to_string(id)); }
-void NullAudio::pauseEffect(unsigned id) { calls_.push_back("pauseEffect " + std::to_string(id)); }
-void NullAudio::resumeEffect(unsigned id) { calls_.push_back("resumeEffect " + std::to_string(id)); }
-void NullAudio::pauseAllEffects() { calls_.push_back("pauseAllEffects"); }
-void NullAudio::resumeAllEffects() { calls_.push_back("resumeAllEffects"); }
-void NullAudio::stopAllEffects() { calls_.push_back("stopAllEffects"); }
-void NullAudio::preloadEffect(const std::string& path) { calls_.push_back("preloadEffect " + path); }
+void NullAudio::stopEffect(unsigned id) {
+    calls_.push_back("stopEffect " + std::to_string(id));
+}
+void NullAudio::pauseEffect(unsigned id) {
+    calls_.push_back("pauseEffect " + std::to_string(id));
+}
+void NullAudio::resumeEffect(unsigned id) {
+    calls_.push_back("resumeEffect " + std::to_string(id));
+}
+void NullAudio::pauseAllEffects() {
+    calls_.push_back("pauseAllEffects");
+}
+void NullAudio::resumeAllEffects() {
+    calls_.push_back("resumeAllEffects");
+}
+void NullAudio::stopAllEffects() {
+    calls_.push_back("stopAllEffects");
+}
+void NullAudio::preloadEffect(const std::string& path) {
+    calls_.push_back("preloadEffect " + path);
+}
 
 void NullAudio::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
@@ -83,12 +103,26 @@ void NullAudio::setEffectsVolume(float volume) {
 }
 
 namespace {
-class NullTextureHandle final : public TextureHandle {};
+// Keeps the pixels so that tests can look at what a label or a generated picture contains.
+class NullTextureHandle final : public TextureHandle {
+public:
+    explicit NullTextureHandle(std::vector<std::uint8_t> rgba) : pixels(std::move(rgba)) {}
+    std::vector<std::uint8_t> pixels;
+};
 } // namespace
 
-std::unique_ptr<TextureHandle> NullBackend::createTexture(int, int, const std::uint8_t*) {
+std::unique_ptr<TextureHandle> NullBackend::createTexture(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        return nullptr;
+    }
     ++texturesCreated_;
-    return std::make_unique<NullTextureHandle>();
+    std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return std::make_unique<NullTextureHandle>(std::vector<std::uint8_t>(rgba, rgba + bytes));
+}
+
+const std::vector<std::uint8_t>* NullBackend::pixelsOf(const Texture& texture) {
+    const auto* handle = dynamic_cast<const NullTextureHandle*>(texture.getHandle());
+    return handle ? &handle->pixels : nullptr;
 }
 
 void NullBackend::pollEvents(std::vector<InputEvent>& out) {

@@ -6,6 +6,7 @@
 #include "stage/Backend.h"
 #include "stage/Renderer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     void queueEvent(const InputEvent& event) { pending_.push_back(event); }
     /// Moves the clock that now() reports.
     void advanceClock(double seconds) { clock_ += seconds; }
+
+    /// The RGBA pixels (row 0 at the top) a texture of this backend was made from; null for a
+    /// texture of another backend.
+    static const std::vector<std::uint8_t>* pixelsOf(const Texture& texture);
 
     NullRenderer& nullRenderer() { return renderer_; }
     NullAudio& nullAudio() { return audio_; }
