@@ -1,5 +1,5 @@
 #pragma once
-// Wall-clock time for game code that throttles by real time (sounds). Tests install a clock they drive.
+// Real time for game code that throttles by it (sounds). Tests install a clock they drive.
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ public:
     virtual std::int64_t nowMilliseconds() const = 0;
 };
 
-/// The system's wall clock.
+/// The system's monotonic clock: never jumps back when the user changes the date.
 class SystemClock final : public Clock {
 public:
     std::int64_t nowMilliseconds() const override;
@@ -24,7 +24,9 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(std::int64_t start = 0) : now_(start) {}
     std::int64_t nowMilliseconds() const override { return now_; }
+    /// Moves the clock forward (or back, for a negative amount).
     void advance(std::int64_t milliseconds) { now_ += milliseconds; }
+    /// Puts the clock at milliseconds.
     void set(std::int64_t milliseconds) { now_ = milliseconds; }
 
 private:

@@ -52,7 +52,9 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    // A relative XDG_DATA_HOME would move the settings with the working folder; the XDG rules say
+    // to ignore it.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         writablePath_ = withSlash(xdg) + "quellmoor/";
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         writablePath_ = withSlash(home) + ".local/share/quellmoor/";
@@ -95,12 +97,16 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) {
-        STAGE_LOG_WARN("files", "%s: not found in the search paths", filename.c_str());
+        STAGE_LOG_WARN("files", "%s: %s", filename.c_str(),
+                       !filename.empty() && filename[0] == '/' ? "no such file"
+                                                               : "not found in the search paths");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -134,6 +140,8 @@ std::string FileUtils::getWritablePath() const {
     return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+}
 
 } // namespace stage

@@ -17,10 +17,13 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     /// Adds a folder at the end (or the front) of the search paths.
     void addSearchPath(const std::string& path, bool front = false);
+    /// The search paths in lookup order, each with a trailing '/' added.
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    /// The full path of the first search-path match; empty when there is none.
+    /// The full path of the first search-path match (the working folder when there are no search
+    /// paths); empty when there is none.
     [[nodiscard]] std::string fullPathForFilename(const std::string& filename) const;
+    /// True when filename resolves to a regular file.
     [[nodiscard]] bool isFileExist(const std::string& filename) const;
     /// Reads the whole file as bytes into out; false (and one log line) when it cannot be read.
     [[nodiscard]] bool readFile(const std::string& filename, std::string& out) const;
@@ -30,6 +33,7 @@ public:
     /// The folder for user data, ending in '/'; created on first use. Defaults to
     /// $XDG_DATA_HOME/quellmoor/ (or ~/.local/share/quellmoor/).
     std::string getWritablePath() const;
+    /// Uses path (a '/' is added when missing) as the folder for user data.
     void setWritablePath(const std::string& path);
 
 private:

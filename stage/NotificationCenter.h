@@ -21,19 +21,22 @@ public:
     static NotificationCenter& getInstance();
 
     /// Tells callback of every post of name. target identifies the observer for removal (not owned).
-    /// Adding the same (target, name) twice keeps one observer.
+    /// Adding the same (target, name) twice keeps the first observer and its callback.
     void addObserver(const void* target, const std::string& name, NotificationCallback callback);
+    /// Stops telling target of name; nothing happens when it was not observing.
     void removeObserver(const void* target, const std::string& name);
     /// Removes every observer of target; returns how many were removed.
     int removeAllObservers(const void* target);
     /// Tells every observer of name, now.
     void postNotification(const std::string& name, Ref* object = nullptr);
+    /// How many observers name has now.
     [[nodiscard]] std::size_t observerCount(const std::string& name) const;
     /// Forgets every observer (tests).
     void clear();
 
 private:
     NotificationCenter() = default;
+    // Shared so that a post can keep the observers it is telling alive while handlers remove them.
     struct Observer;
     std::vector<std::shared_ptr<Observer>> observers_;
 };

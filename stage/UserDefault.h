@@ -4,9 +4,14 @@
 // store, so a process killed mid-write leaves the old or the new store, never a damaged one.
 // A store file that cannot be read is moved aside (its name gets ".damaged-<time>"), reported in one
 // log line, and the store starts empty.
+//
+// Every setter that changes a value flushes at once: the game writes settings a few times per
+// player action, and a value that only lived in memory would be lost with the process. A value of
+// another type than the getter's reads as the default, except that an integer reads as a float.
 
 #include <map>
 #include <string>
+#include <variant>
 
 namespace stage {
 
@@ -15,32 +20,53 @@ class UserDefault {
 public:
     static UserDefault& getInstance();
 
+    /// The bool under key; defaultValue when absent or of another type.
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    /// The integer under key; defaultValue when absent or of another type.
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    /// The float (or integer) under key; defaultValue when absent or of another type.
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    /// The text under key; defaultValue when absent or of another type.
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
+    /// Stores value under key (replacing any type) and flushes when it changed.
     void setBoolForKey(const std::string& key, bool value);
+    /// Stores value under key (replacing any type) and flushes when it changed.
     void setIntegerForKey(const std::string& key, int value);
+    /// Stores value under key and flushes when it changed; a NaN or infinity is refused (log line).
     void setFloatForKey(const std::string& key, float value);
+    /// Stores value under key (replacing any type) and flushes when it changed.
     void setStringForKey(const std::string& key, const std::string& value);
 
     /// True when the key holds a value.
     [[nodiscard]] bool hasKey(const std::string& key);
-    /// Writes the store to disk now; false (and one log line) when it could not be written.
+    /// Writes the store to disk now (nothing to do when the disk holds every value); false (and one
+    /// log line) when it could not be written.
     [[nodiscard]] bool flush();
 
     /// The store's file (FileUtils' writable folder + "UserDefault.json" unless set).
     std::string getFilePath() const;
     /// Uses another file from now on (tests, the host's user-data option); forgets what is loaded.
+    /// An empty path returns to the default file.
     void setFilePath(const std::string& path);
 
 private:
+    using Value = std::variant<bool, int, float, std::string>;
+
     UserDefault() = default;
+    void ensureLoaded();
     void load();
-    std::map<std::string, std::string> values_; // key -> typed value, encoded in the file format
-    std::string filePath_;
+    // Moves the unreadable store aside and logs why and what follows (outcome); false when it could
+    // not be moved (then it is never written over).
+    bool setAside(const char* reason, const char* outcome);
+    void store(const std::string& key, Value value);
+    const Value* find(const std::string& key);
+
+    std::map<std::string, Value> values_;
+    std::string filePath_; // fixed at the first load unless set
     bool loaded_ = false;
+    bool dirty_ = false;   // memory holds values the disk does not
+    bool mayWrite_ = true; // false while a damaged store that could not be moved aside is in place
 };
 
 } // namespace stage
