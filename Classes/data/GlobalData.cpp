@@ -1,0 +1,151 @@
+#include "data/GlobalData.h"
+
+#include "bridge/OpJni.h"
+#include "data/LevelMapData.h"
+#include "data/SoundControl.h"
+#include "data/UiConfig.h"
+#include "profile/UserData.h"
+#include "stage/Log.h"
+#include "stage/NotificationCenter.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<GlobalData>& instance() {
+    static std::unique_ptr<GlobalData> state;
+    return state;
+}
+
+struct CoinProduct {
+    const char* productId;
+    const char* notification;
+};
+
+constexpr CoinProduct kCoinProducts[] = {
+    {"quellmoor.coins1", "shop_099_msg"},  {"quellmoor.coins2", "shop_499_msg"},
+    {"quellmoor.coins3", "shop_999_msg"},  {"quellmoor.coins4", "shop_1999_msg"},
+    {"quellmoor.coins5", "shop_4999_msg"},
+};
+
+} // namespace
+
+GlobalData* GlobalData::sharedGlobalData() {
+    if (!instance()) {
+        // Published before the set-up runs: the set-up's helpers ask for the shared state too.
+        instance().reset(new GlobalData());
+        instance()->startUp();
+    }
+    return instance().get();
+}
+
+void GlobalData::destroyInstance() {
+    instance().reset();
+}
+
+void GlobalData::startUp() {
+    UiConfig* config = UiConfig::getInstance();
+    // A missing configuration is logged by the reader; the game then runs on the start values.
+    (void)config->InitUiConfig("UI/ui_cfg.json");
+    const int levelFiles = config->getMaxConfigLevel("Level/Level_%d.json");
+    const int levelPoints = static_cast<int>(LevelMapData::ShareLevelMapData()->GetUserLevelData().size());
+
+    UserData* profile = UserData::sharedUserData();
+    if (levelPoints > profile->GetDesignLevelNum()) {
+        profile->SetDesignLevelNum(levelPoints);
+    }
+    if (!profile->GetLevelDataInited()) {
+        profile->SetDesignLevelNum(levelPoints);
+        for (int level = 0; level <= levelPoints; ++level) {
+            profile->SetLevelScore(level, 0);
+            profile->SetLevelStarNum(level, 0);
+        }
+        profile->SetUserGold(config->getInitGold());
+        for (const INITSKILL& skill : config->getInitSkills()) {
+            profile->SetXXSkillNum(skill.skillth, skill.num);
+        }
+        profile->SetUnlockLevel(levelFiles > 0 ? 1 : 0, false);
+        SoundControl* sound = SoundControl::sharedSoundControl();
+        sound->SetIsSoundOn(true);
+        sound->SetIsMusicOn(true);
+        profile->SetLevelDataInited(true);
+    }
+    if (config->getIsDebug()) {
+        profile->SetUnlockLevel(std::min(levelFiles, levelPoints), false);
+    }
+}
+
+std::array<bool, 3> GlobalData::getSlectedUiSkill() {
+    std::array<bool, 3> chosen = selectedUiSkill_;
+    selectedUiSkill_ = {};
+    return chosen;
+}
+
+int GlobalData::GetUserGold() {
+    // Only a positive balance is trusted from the cache, so a balance of 0 is read again each time.
+    if (coinCache_ > 0) {
+        return coinCache_;
+    }
+    coinCache_ = UserData::sharedUserData()->GetUserGold();
+    return coinCache_;
+}
+
+void GlobalData::SetUserGold(int coins) {
+    UserData* profile = UserData::sharedUserData();
+    profile->SetUserGold(coins);
+    coinCache_ = profile->GetUserGold();
+}
+
+USER_SKILL* GlobalData::cachedSkill(int skill) {
+    for (USER_SKILL& entry : skillCache_) {
+        if (entry.skill == skill) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+int GlobalData::GetXXSkillNum(int skill) {
+    if (const USER_SKILL* entry = cachedSkill(skill)) {
+        return entry->count;
+    }
+    const int count = UserData::sharedUserData()->GetXXSkillNum(skill);
+    skillCache_.push_back({count, skill});
+    return count;
+}
+
+void GlobalData::SetXXSkillNum(int skill, int count) {
+    UserData* profile = UserData::sharedUserData();
+    profile->SetXXSkillNum(skill, count);
+    const int stored = profile->GetXXSkillNum(skill);
+    if (USER_SKILL* entry = cachedSkill(skill)) {
+        entry->count = stored;
+    } else {
+        skillCache_.push_back({stored, skill});
+    }
+}
+
+bool GlobalData::ShopSuccess(const std::string& productId) {
+    const auto product = std::find_if(std::begin(kCoinProducts), std::end(kCoinProducts),
+                                      [&](const CoinProduct& p) { return productId == p.productId; });
+    if (product == std::end(kCoinProducts)) {
+        STAGE_LOG_WARN("data", "purchase of unknown product \"%s\" ignored", productId.c_str());
+        return false;
+    }
+    const std::size_t pack = static_cast<std::size_t>(product - std::begin(kCoinProducts));
+    const std::vector<SHOPCONFIG>& shop = UiConfig::getInstance()->getShopConfigs();
+    if (pack >= shop.size()) {
+        STAGE_LOG_ERROR("data", "purchase of %s not credited: the configuration has no coin pack %zu",
+                        productId.c_str(), pack + 1);
+        return false;
+    }
+    const long long credited = static_cast<long long>(GetUserGold()) + shop[pack].goldnumber;
+    SetUserGold(static_cast<int>(std::clamp<long long>(credited, INT_MIN, INT_MAX)));
+    stage::NotificationCenter::getInstance().postNotification(product->notification);
+    SoundControl::sharedSoundControl()->playEffect("buy");
+    const std::string event = "shop_" + std::to_string(pack + 1);
+    OpJni::onEvent(event, event, 1);
+    return true;
+}
