@@ -1,7 +1,8 @@
 #pragma once
 // Reads a body-shape file: a property list in PhysicsEditor's published Box2D format (metadata
 // "format" 1 and "ptm_ratio"; "bodies" keyed by shape name, each with "anchorpoint" and
-// "fixtures"). Lengths come out in metres: the file's points divided by its ptm ratio.
+// "fixtures"). Lengths come out in metres: the file's points divided by its ptm ratio. A fixture's
+// "id" and "userdataCbValue" are not kept: the game tells bodies apart by the bodies' own user data.
 
 #include "stage/Geometry.h"
 
