@@ -1,0 +1,53 @@
+#pragma once
+// The command-line options every program of ours takes (the example and the game's desktop host):
+//   --headless          draw off-screen: no window, no display, no sound device
+//   --size WxH          the screen to emulate, in pixels (720x1280 by default)
+//   --frames N          stop after N frames (a window runs until closed; headless runs 60)
+//   --screenshot PATH   write the last frame as a PNG
+//   --seed N            seed srand48 with N (otherwise with the time)
+//   --resources DIR     the resource folder (the program's own by default)
+//   --user-data DIR     the folder for settings (the framework's default otherwise)
+//   --help              print the options
+// Values may also be written --name=value. Anything else is left to the program.
+
+#include "stage/Geometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+/// What the command line asked for.
+struct HostOptions {
+    bool headless = false;
+    Size screenSize{720, 1280};
+    /// 0: until the window is closed (headless runs use kDefaultHeadlessFrames).
+    int frames = 0;
+    std::string screenshotPath;
+    std::optional<long> seed;
+    std::string resourceDir;
+    std::string userDataDir;
+    bool help = false;
+    /// Arguments these options do not know, in their order, for the program to read.
+    std::vector<std::string> rest;
+
+    /// How many frames a headless run draws when --frames does not say.
+    static constexpr int kDefaultHeadlessFrames = 60;
+    /// The number of frames to run (0: until the window is closed).
+    int frameLimit() const { return frames > 0 ? frames : headless ? kDefaultHeadlessFrames : 0; }
+};
+
+/// Reads args (without the program name) into out; false with a message in error when a value is
+/// missing or malformed.
+[[nodiscard]] bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out,
+                                    std::string& error);
+
+/// The option lines for --help.
+std::string hostOptionsUsage();
+
+/// Seeds srand48 with the --seed value, or with the time when none was given; returns the seed so
+/// that a run can be repeated.
+long seedRandomNumbers(const HostOptions& options);
+
+} // namespace stage

@@ -1,0 +1,161 @@
+#include "stage/backend/sdl/SdlBackend.h"
+
+#include "stage/Log.h"
+#include "stage/Texture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <stb_image_write.h>
+
+namespace stage {
+
+namespace {
+
+// Larger frames are a typo in --size, and would ask for gigabytes of frame buffer.
+constexpr float kLargestFrameSide = 8192.0f;
+
+// The share of the desktop a window of a tall phone screen may take.
+constexpr float kDesktopShare = 0.9f;
+
+} // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options) {
+    const Size& frame = options.frameSize;
+    if (!(frame.width >= 1 && frame.height >= 1 && frame.width <= kLargestFrameSide &&
+          frame.height <= kLargestFrameSide)) {
+        STAGE_LOG_ERROR("backend", "a %gx%g screen cannot be emulated (1 to %g pixels a side)",
+                        static_cast<double>(frame.width), static_cast<double>(frame.height),
+                        static_cast<double>(kLargestFrameSide));
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    bool opened = options.headless ? backend->openOffscreen() : backend->openWindow(options.title);
+    if (!opened) {
+        return nullptr;
+    }
+    // Headless runs are tests and screenshots: they must neither need nor use a speaker.
+    backend->audio_ = std::make_unique<SdlAudio>(options.headless ? "dummy" : "");
+    return backend;
+}
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options)
+    : frameSize_{std::floor(options.frameSize.width), std::floor(options.frameSize.height)},
+      headless_(options.headless) {}
+
+SdlBackend::~SdlBackend() {
+    renderer_.reset(); // before SDL_DestroyRenderer, so that surviving textures let go quietly
+    if (sdlRenderer_) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    audio_.reset();
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlBackend::openOffscreen() {
+    int width = static_cast<int>(frameSize_.width);
+    int height = static_cast<int>(frameSize_.height);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) {
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!sdlRenderer_) {
+        STAGE_LOG_ERROR("backend", "cannot make a %dx%d off-screen renderer: %s", width, height,
+                        SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width, height, false);
+    input_ = std::make_unique<SdlInput>(frameSize_, frameSize_);
+    return renderer_->isUsable();
+}
+
+bool SdlBackend::openWindow(const std::string& title) {
+    // The mouse is finger 0 and touches are fingers of their own: SDL must not fake one from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        STAGE_LOG_ERROR("backend", "no display (%s); run with --headless to draw off-screen", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+
+    int width = static_cast<int>(frameSize_.width);
+    int height = static_cast<int>(frameSize_.height);
+    float shrink = 1.0f;
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        shrink = std::min({1.0f, kDesktopShare * static_cast<float>(desktop.w) / frameSize_.width,
+                           kDesktopShare * static_cast<float>(desktop.h) / frameSize_.height});
+    }
+    int windowWidth = std::max(1, static_cast<int>(frameSize_.width * shrink));
+    int windowHeight = std::max(1, static_cast<int>(frameSize_.height * shrink));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                               windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer_) {
+        STAGE_LOG_INFO("backend", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!sdlRenderer_) {
+        STAGE_LOG_ERROR("backend", "cannot draw in the window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width, height, true);
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    input_ = std::make_unique<SdlInput>(
+        frameSize_, Size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+    return renderer_->isUsable();
+}
+
+std::unique_ptr<TextureHandle> SdlBackend::createTexture(int width, int height, const std::uint8_t* rgba) {
+    return renderer_->createTexture(width, height, rgba);
+}
+
+void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
+    if (headless_) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        input_->translate(event, out);
+    }
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    if (!readLastFrame(rgba)) {
+        STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
+        return false;
+    }
+    int width = renderer_->width();
+    int height = renderer_->height();
+    errno = 0;
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        STAGE_LOG_WARN("backend", "%s: screenshot not written (%s)", path.c_str(),
+                       errno ? std::strerror(errno) : "the PNG writer failed");
+        return false;
+    }
+    return true;
+}
+
+double SdlBackend::now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+} // namespace stage

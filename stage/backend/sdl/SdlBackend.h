@@ -1,0 +1,75 @@
+#pragma once
+// The desktop platform: SDL2 for the window, drawing, input and sound. In a window the frame is
+// drawn at the size of the screen being emulated and shown fitted into a window that fits the
+// desktop. Headless, it draws with SDL's software renderer on a picture in memory: no display, no
+// window and no sound device are needed (sound goes to SDL's silent driver).
+
+#include "stage/Backend.h"
+#include "stage/backend/sdl/SdlAudio.h"
+#include "stage/backend/sdl/SdlInput.h"
+#include "stage/backend/sdl/SdlRenderer.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace stage {
+
+/// How to set the SDL backend up.
+struct SdlBackendOptions {
+    Size frameSize{720, 1280}; ///< the screen to emulate, in pixels
+    bool headless = false;     ///< off-screen rendering, no window, silent sound
+    std::string title = "Quellmoor";
+};
+
+/// The SDL platform.
+class SdlBackend final : public Backend {
+public:
+    /// A backend as options ask; null (and a log line saying why) when SDL cannot give it, for
+    /// example a window without a display.
+    [[nodiscard]] static std::unique_ptr<SdlBackend> create(const SdlBackendOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Renderer& renderer() override { return *renderer_; }
+    AudioDevice& audio() override { return *audio_; }
+    Size frameSize() const override { return frameSize_; }
+    std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
+    /// Window events since the last call; nothing when headless.
+    void pollEvents(std::vector<InputEvent>& out) override;
+    bool saveScreenshot(const std::string& path) override;
+    /// Seconds on a steady clock since the backend was made.
+    double now() const override;
+
+    /// Whether the backend draws off-screen.
+    bool isHeadless() const { return headless_; }
+    /// The last finished frame as RGBA rows, top row first; false before the first frame.
+    [[nodiscard]] bool readLastFrame(std::vector<std::uint8_t>& rgba) {
+        return renderer_->readLastFrame(rgba);
+    }
+    /// The sound device, with its availability.
+    SdlAudio& sdlAudio() { return *audio_; }
+
+private:
+    explicit SdlBackend(const SdlBackendOptions& options);
+    bool openWindow(const std::string& title);
+    bool openOffscreen();
+
+    Size frameSize_;
+    bool headless_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlInput> input_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace stage

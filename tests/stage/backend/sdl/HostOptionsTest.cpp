@@ -1,0 +1,72 @@
+#include "stage/backend/sdl/HostOptions.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HostOptionsTest, DefaultsEmulateAPhoneInAWindowUntilClosed) {
+    stage::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(stage::parseHostOptions({}, options, error));
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.screenSize, stage::Size(720, 1280));
+    EXPECT_EQ(options.frameLimit(), 0);
+    EXPECT_FALSE(options.seed.has_value());
+    EXPECT_TRUE(options.screenshotPath.empty());
+}
+
+TEST(HostOptionsTest, EveryOptionInBothSpellings) {
+    stage::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(stage::parseHostOptions({"--headless", "--size", "1080x1920", "--frames=120", "--screenshot",
+                                         "out.png", "--seed=-42", "--resources", "res", "--user-data=ud",
+                                         "--level", "5", "--autoplay"},
+                                        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.screenSize, stage::Size(1080, 1920));
+    EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(options.screenshotPath, "out.png");
+    EXPECT_EQ(options.seed, -42L);
+    EXPECT_EQ(options.resourceDir, "res");
+    EXPECT_EQ(options.userDataDir, "ud");
+    // The program's own options are passed on in order.
+    EXPECT_EQ(options.rest, (std::vector<std::string>{"--level", "5", "--autoplay"}));
+}
+
+TEST(HostOptionsTest, HeadlessRunsStopOnTheirOwn) {
+    stage::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(stage::parseHostOptions({"--headless"}, options, error));
+    EXPECT_EQ(options.frameLimit(), stage::HostOptions::kDefaultHeadlessFrames);
+    ASSERT_TRUE(stage::parseHostOptions({"--frames", "3"}, options, error));
+    EXPECT_EQ(options.frameLimit(), 3);
+}
+
+TEST(HostOptionsTest, MalformedValuesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size"},
+        {"--size", "1080"},
+        {"--size", "0x100"},
+        {"--size", "1080x1920px"},
+        {"--size", "9000x100"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--frames", "99999999999"},
+        {"--seed", "1.5"},
+        {"--seed", ""},
+        {"--screenshot"},
+        {"--screenshot="},
+        {"--headless=yes"},
+    };
+    for (const auto& args : cases) {
+        stage::HostOptions options;
+        std::string error;
+        EXPECT_FALSE(stage::parseHostOptions(args, options, error)) << args[0];
+        EXPECT_NE(error.find(args[0].substr(0, args[0].find('='))), std::string::npos) << error;
+    }
+}
+
+} // namespace
