@@ -4,7 +4,7 @@
 #include "stage/Log.h"
 
 #include <cerrno>
-#include <climits>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -171,7 +171,8 @@ void UserDefault::load() {
     }
 
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    // Full precision, so that the shortest text of every float reads back as that very float.
+    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (document.HasParseError()) {
         char reason[160];
         std::snprintf(reason, sizeof reason, "not valid JSON (%s at byte %zu)",
@@ -192,7 +193,7 @@ void UserDefault::load() {
             values_[key] = value.GetBool();
         } else if (value.IsInt()) {
             values_[key] = value.GetInt();
-        } else if (value.IsNumber() && std::isfinite(static_cast<float>(value.GetDouble()))) {
+        } else if (value.IsNumber() && std::fabs(value.GetDouble()) <= static_cast<double>(FLT_MAX)) {
             values_[key] = static_cast<float>(value.GetDouble());
         } else if (value.IsString()) {
             values_[key] = std::string(value.GetString(), value.GetStringLength());

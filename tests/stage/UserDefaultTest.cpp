@@ -273,13 +273,14 @@ TEST_F(UserDefaultTest, DamagedStoresInTheSameSecondAreAllKept) {
 
 TEST_F(UserDefaultTest, StoreWithUnreadableEntriesKeepsTheRestAndTheOriginal) {
     const std::string original =
-        R"({"USER_GOLD": "MTU=", "nested": {"a": 1}, "list": [1], "none": null, "n": 2})";
+        R"({"USER_GOLD": "MTU=", "nested": {"a": 1}, "list": [1], "none": null, "n": 2, "beyond float": 1e39})";
     writeStore(original);
     reload();
 
     EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTU=");
     EXPECT_EQ(store().getIntegerForKey("n"), 2);
     EXPECT_FALSE(store().hasKey("nested"));
+    EXPECT_FALSE(store().hasKey("beyond float"));
     ASSERT_EQ(lines_.size(), 1u);
     std::vector<std::string> aside = filesStartingWith(".damaged-");
     ASSERT_EQ(aside.size(), 1u);
