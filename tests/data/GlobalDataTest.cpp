@@ -1,0 +1,216 @@
+#include "data/GlobalData.h"
+
+#include "data/GameDataTestFixture.h"
+#include "data/LevelMapData.h"
+#include "data/SoundControl.h"
+#include "data/UiConfig.h"
+#include "profile/Base64.h"
+#include "profile/UserData.h"
+
+namespace {
+
+class GlobalDataTest : public GameDataTestFixture {
+protected:
+    // A game with `points` level points and `files` level files, found before the fixtures.
+    void makeGame(int points, int files, bool debug = false) {
+        std::string table = "id,x,y,extra,page\n";
+        for (int id = 1; id <= points; ++id) {
+            table += std::to_string(id) + ",100,100,0," + std::to_string((id - 1) / 6 % 10 + 1) + "\n";
+        }
+        writeFile("CSV/Point.csv", table);
+        for (int n = 1; n <= files; ++n) {
+            writeFile("Level/Level_" + std::to_string(n) + ".json", "{}");
+        }
+        if (debug) {
+            writeFile("UI/ui_cfg.json", R"({"debug": true, "initgold": 75})");
+        }
+        useSearchPaths({tempDir_});
+        writeFile("sound/sound.json", R"({"soundUrl": [{"open": true, "name": "bgm", "path": "sound/bgm.mp3"},
+                                                      {"open": true, "name": "buy", "path": "sound/buy.mp3"}]})");
+        writeFile("sound/bgm.mp3", "");
+        writeFile("sound/buy.mp3", "");
+    }
+    static std::string fixtureText(const std::string& relativePath) {
+        std::ifstream in(fixturesDir() + "/" + relativePath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    UserData& profile() { return *UserData::sharedUserData(); }
+    stage::UserDefault& store() { return stage::UserDefault::getInstance(); }
+    // Forgets every process-wide object, as a new launch does; the store file stays.
+    void relaunch() {
+        destroySharedGameData();
+        store().setFilePath(tempDir_ + "/UserDefault.json");
+    }
+};
+
+TEST_F(GlobalDataTest, StartValues) {
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    EXPECT_EQ(state.getGiftBubbleNum(), 0);
+    EXPECT_FALSE(state.getGiftShow());
+    EXPECT_FALSE(state.getGiftOrGame());
+    EXPECT_FALSE(state.getfreeFuhuo());
+    EXPECT_EQ(state.getGameResut(), 0);
+    EXPECT_EQ(state.getLevelPointFilePath(), "CSV/Point.csv");
+    EXPECT_EQ(state.getResolutionPolicy(), 5);
+    EXPECT_EQ(state.getBuySkillType(), 0);
+    EXPECT_EQ(state.getCurrentGainScoreandStar().score, 0);
+    EXPECT_FALSE(state.getGameWin());
+    EXPECT_FLOAT_EQ(state.getPlayAreaWidth(), 720.0f);
+    EXPECT_FALSE(state.getIsSideBar());
+}
+
+TEST_F(GlobalDataTest, TheFirstRunSetsUpTheProfile) {
+    makeGame(40, 30);
+    writeFile("UI/ui_cfg.json",
+              R"({"initgold": 120, "initskill": [{"skillth": 2, "num": 3}, {"skillth": 2, "num": 4}]})");
+    profile().SetLevelScore(17, 900);
+    profile().SetLevelStarNum(40, 2);
+    profile().SetMusicValue(10);
+    GlobalData::sharedGlobalData();
+
+    EXPECT_EQ(profile().GetDesignLevelNum(), 40);
+    EXPECT_EQ(profile().GetUnlockLevel(), 1);
+    EXPECT_EQ(profile().GetUserGold(), 120);
+    EXPECT_EQ(profile().GetXXSkillNum(2), 4) << "initial skills are set in file order";
+    EXPECT_TRUE(profile().GetLevelDataInited());
+    for (int level : {0, 17, 40}) {
+        EXPECT_TRUE(store().hasKey("LEVEL_SCORE_" + std::to_string(level))) << level;
+        EXPECT_EQ(profile().GetLevelScore(level), 0) << level;
+        EXPECT_EQ(profile().GetLevelStarNum(level), 0) << level;
+    }
+    EXPECT_FALSE(store().hasKey("LEVEL_SCORE_41"));
+    EXPECT_TRUE(profile().GetIsSoundOn());
+    EXPECT_TRUE(profile().GetIsMusicOn());
+    EXPECT_EQ(profile().GetMusicValue(), 50) << "switched on through the sound control";
+    EXPECT_EQ(UiConfig::getInstance()->getMaxConfigLevel(), 30);
+    ASSERT_FALSE(host_->events().empty());
+    EXPECT_EQ(host_->events().back().eventId, "max_unlock_level");
+    EXPECT_EQ(host_->events().back().value, 1);
+}
+
+TEST_F(GlobalDataTest, ALaterStartKeepsProgressAndOnlyRaisesThePointCount) {
+    makeGame(40, 30);
+    GlobalData::sharedGlobalData();
+    profile().SetUserGold(999);
+    profile().SetUnlockLevel(9, true);
+    relaunch();
+    makeGame(45, 30);
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetUserGold(), 999);
+    EXPECT_EQ(profile().GetUnlockLevel(), 9);
+    EXPECT_EQ(profile().GetDesignLevelNum(), 45);
+    relaunch();
+    removeFile("CSV/Point.csv");
+    writeFile("CSV/Point.csv", "id,x,y,extra,page\n1,1,1,0,1\n");
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetDesignLevelNum(), 45) << "never lowered";
+}
+
+TEST_F(GlobalDataTest, WithoutLevelFilesNothingIsUnlocked) {
+    makeGame(10, 0);
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetUnlockLevel(), 0);
+}
+
+TEST_F(GlobalDataTest, DebugUnlocksEveryLevelThatHasAFileAndAPointOnEveryStart) {
+    makeGame(40, 30, true);
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetUnlockLevel(), 30);
+    EXPECT_EQ(profile().GetUserGold(), 75);
+    profile().SetUnlockLevel(3, true);
+    relaunch();
+    makeGame(20, 30, true);
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetUnlockLevel(), 20) << "the smaller of files and points";
+}
+
+TEST_F(GlobalDataTest, TheLevelPointsAreLoadedByTheStartUp) {
+    makeGame(12, 2);
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(LevelMapData::ShareLevelMapData()->GetUserLevelData().size(), 12u);
+    EXPECT_EQ(LevelMapData::ShareLevelMapData()->GetMapLevelData(2).size(), 6u);
+}
+
+TEST_F(GlobalDataTest, AskingForTheLevelPointsFirstStillRunsOneStartUp) {
+    makeGame(40, 30);
+    EXPECT_EQ(LevelMapData::ShareLevelMapData()->GetUserLevelData().size(), 40u);
+    EXPECT_EQ(profile().GetDesignLevelNum(), 40);
+}
+
+TEST_F(GlobalDataTest, APositiveCoinBalanceIsReadOnceAndZeroIsReadEachTime) {
+    makeGame(1, 1);
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    profile().SetUserGold(0);
+    EXPECT_EQ(state.GetUserGold(), 0);
+    store().setStringForKey("USER_GOLD", base64Encode("12")); // changed behind the cache's back
+    EXPECT_EQ(state.GetUserGold(), 12) << "a balance of 0 is read again";
+    store().setStringForKey("USER_GOLD", base64Encode("30"));
+    EXPECT_EQ(state.GetUserGold(), 12) << "a positive balance comes from the cache";
+    state.SetUserGold(44);
+    EXPECT_EQ(state.GetUserGold(), 44);
+    EXPECT_EQ(profile().GetUserGold(), 44);
+}
+
+TEST_F(GlobalDataTest, SkillCountsAreCachedOnceReadAndUpdatedOnWrite) {
+    makeGame(1, 1);
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    profile().SetXXSkillNum(4, 2);
+    EXPECT_EQ(state.GetXXSkillNum(4), 2);
+    profile().SetXXSkillNum(4, 9);
+    EXPECT_EQ(state.GetXXSkillNum(4), 2) << "cached";
+    state.SetXXSkillNum(4, 5);
+    state.SetXXSkillNum(6, 1);
+    EXPECT_EQ(state.GetXXSkillNum(4), 5);
+    EXPECT_EQ(state.GetXXSkillNum(6), 1);
+    EXPECT_EQ(profile().GetXXSkillNum(6), 1);
+}
+
+TEST_F(GlobalDataTest, TheChosenSkillsApplyToOneAttempt) {
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    state.setSlectedUiSkill(true, false, true);
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(GlobalDataTest, APurchaseCreditsItsPackAndTellsEveryone) {
+    makeGame(1, 1);
+    writeFile("UI/ui_cfg.json", fixtureText("UI/ui_cfg.json"));
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    state.SetUserGold(100);
+    int told = 0;
+    stage::NotificationCenter::getInstance().addObserver(this, "shop_499_msg", [&](stage::Ref*) { ++told; });
+    host_->clear();
+    audio_->clearCalls();
+    clock_.advance(1000);
+
+    EXPECT_TRUE(state.ShopSuccess("quellmoor.coins2"));
+    EXPECT_EQ(state.GetUserGold(), 600);
+    EXPECT_EQ(profile().GetUserGold(), 600);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(audioCalls("playEffect", "sound/buy.mp3"), 1);
+    ASSERT_EQ(host_->events().size(), 1u);
+    EXPECT_EQ(host_->events()[0].eventId, "shop_2");
+    EXPECT_EQ(host_->events()[0].label, "shop_2");
+    EXPECT_EQ(host_->events()[0].value, 1);
+
+    EXPECT_TRUE(state.ShopSuccess("quellmoor.coins5"));
+    EXPECT_EQ(state.GetUserGold(), 7100);
+}
+
+TEST_F(GlobalDataTest, AnUnknownProductOrAMissingPackCreditsNothing) {
+    makeGame(1, 1);
+    writeFile("UI/ui_cfg.json",
+              R"({"shop": [{"pricestr": "", "goldstr": "", "goldnumber": 50, "discountstr": ""}]})");
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    state.SetUserGold(10);
+    host_->clear();
+    EXPECT_FALSE(state.ShopSuccess("quellmoor.coins6"));
+    EXPECT_FALSE(state.ShopSuccess("QUELLMOOR.COINS1"));
+    EXPECT_FALSE(state.ShopSuccess("quellmoor.coins3"));
+    EXPECT_TRUE(state.ShopSuccess("quellmoor.coins1"));
+    EXPECT_EQ(state.GetUserGold(), 60);
+    EXPECT_EQ(host_->events().size(), 1u);
+    EXPECT_EQ(warningsContaining("no coin pack 3"), 1);
+}
+
+} // namespace
