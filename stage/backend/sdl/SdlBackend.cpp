@@ -60,6 +60,9 @@ SdlBackend::~SdlBackend() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit(); // the last user also lets go of what SDL keeps beside the subsystems (D-Bus)
+    }
 }
 
 bool SdlBackend::openOffscreen() {
