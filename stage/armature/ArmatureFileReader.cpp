@@ -97,11 +97,7 @@ void readKeyframes(JsonFields& trackFields, const MovementData& movement, const 
         key.pose = bone.rest;
         f.required("frame", key.frame);
         readPose(f, key.pose);
-        if (f.has("display")) {
-            int display = 0;
-            f.optional("display", display);
-            key.displayIndex = display;
-        }
+        f.optional("display", key.displayIndex);
         std::string tween = "linear";
         f.optional("tween", tween);
         f.rejectUnknownMembers();

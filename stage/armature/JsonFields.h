@@ -6,6 +6,7 @@
 #include "stage/Color.h"
 #include "stage/Geometry.h"
 
+#include <optional>
 #include <rapidjson/document.h>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ public:
     void optional(const char* key, Color3B& out);
     /// [r, g, b] or [r, g, b, a], each 0..255 (a is 255 when left out)
     void optional(const char* key, Color4B& out);
+
+    /// Sets out when the member is present (and of the right type); leaves it alone otherwise.
+    template <class T> void optional(const char* key, std::optional<T>& out) {
+        bool present = has(key);
+        T value{};
+        optional(key, value);
+        if (present && ok()) {
+            out = value;
+        }
+    }
 
     /// As optional(), and a problem when the member is absent.
     template <class T> void required(const char* key, T& out) {

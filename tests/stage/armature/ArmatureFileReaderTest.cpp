@@ -172,3 +172,21 @@ TEST(ArmatureFileReaderTest, RefusesDamagedFilesSayingWhereTheProblemIs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArmatureFileReaderTest, TheDocumentedExampleIsTheFixture) {
+    std::ifstream in(QUELLMOOR_SOURCE_DIR "/docs/formats.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    std::string text = doc.str();
+    std::size_t section = text.find("## Animation files");
+    std::size_t example = text.find("### Example", section);
+    std::size_t start = text.find("```json\n", example);
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    std::size_t end = text.find("```", start);
+    EXPECT_EQ(text.substr(start, end - start), exampleText());
+}
+
+} // namespace
