@@ -29,8 +29,10 @@ public:
     [[nodiscard]] bool hasShape(const std::string& shapeName) const;
     /// The number of loaded shapes.
     std::size_t shapeCount() const { return shapes_.size(); }
-    /// Forgets every shape.
-    void reset() { shapes_.clear(); }
+    /// Forgets every shape (the board does before it loads a level's files).
+    void removeAll() { shapes_.clear(); }
+    /// Forgets every shape, as removeAll() (the application's shutdown calls it by this name).
+    void reset() { removeAll(); }
 
 private:
     ShapeSet shapes_;

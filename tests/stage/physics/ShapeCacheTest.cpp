@@ -143,9 +143,12 @@ TEST_F(ShapeCacheTest, ResetForgetsAndReloadingTheSameFileIsHarmless) {
     b2Body* body = makeBody();
     ASSERT_TRUE(cache.addFixturesToBody(body, "jar_gold"));
     EXPECT_EQ(fixturesOf(body).size(), 2u);
-    cache.reset();
+    cache.removeAll();
     EXPECT_EQ(cache.shapeCount(), 0u);
     EXPECT_FALSE(cache.hasShape("gem"));
+    ASSERT_TRUE(cache.addShapesWithFile("shapes.plist"));
+    cache.reset();
+    EXPECT_EQ(cache.shapeCount(), 0u);
 }
 
 TEST_F(ShapeCacheTest, RefusesToAddFixturesWhileTheWorldSteps) {
