@@ -49,8 +49,8 @@ bool Armature::init(const std::string& name) {
         return false;
     }
     setName(name);
-    boneRoot_ = Node::create();
-    addChild(boneRoot_);
+    boneRoot_.reset(Node::create());
+    addChild(boneRoot_.get());
     bones_.reserve(data_->bones.size());
     for (const BoneData& boneData : data_->bones) {
         Bone* bone = Bone::create(boneData.name);
@@ -64,9 +64,11 @@ bool Armature::init(const std::string& name) {
         }
         bone->changeDisplayByIndex(boneData.displayIndex, true);
         bone->applyPose(boneData.rest);
-        Node* parent = boneData.parent < 0 ? boneRoot_ : bones_[static_cast<std::size_t>(boneData.parent)];
+        Node* parent =
+            boneData.parent < 0 ? boneRoot_.get() : bones_[static_cast<std::size_t>(boneData.parent)];
         parent->addChild(bone, boneData.zOrder);
         bones_.push_back(bone);
+        boneRefs_.emplace_back(bone);
     }
     animation_ = std::make_unique<ArmatureAnimation>(*this);
 
@@ -100,7 +102,7 @@ Rect Armature::displayBoxInBoneSpace() const {
             continue;
         }
         AffineTransform toRoot = bone->nodeToParentTransform();
-        for (const Node* p = bone->getParent(); p && p != boneRoot_; p = p->getParent()) {
+        for (const Node* p = bone->getParent(); p && p != boneRoot_.get(); p = p->getParent()) {
             toRoot = p->nodeToParentTransform() * toRoot;
         }
         Rect r = toRoot.applyToRect(display->boundingBox());

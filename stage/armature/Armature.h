@@ -8,6 +8,7 @@
 // from the box around its displays in the rest pose, so that scaling and bounding boxes behave.
 
 #include "stage/Node.h"
+#include "stage/RefPtr.h"
 #include "stage/armature/ArmatureAnimation.h"
 #include "stage/armature/ArmatureData.h"
 #include "stage/armature/ArmatureDataManager.h"
@@ -48,8 +49,9 @@ private:
 
     std::shared_ptr<const ArmatureData> data_;
     std::unique_ptr<ArmatureAnimation> animation_;
-    Node* boneRoot_ = nullptr; // a child: shifts the bones so that the anchor lands on their origin
-    std::vector<Bone*> bones_; // owned through the tree
+    RefPtr<Node> boneRoot_;              // a child: shifts the bones so that the anchor lands on their origin
+    std::vector<Bone*> bones_;           // children in the tree, and also held by boneRefs_
+    std::vector<RefPtr<Bone>> boneRefs_; // so that the animation never outlives a bone taken out of the tree
 };
 
 } // namespace stage

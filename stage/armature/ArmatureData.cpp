@@ -1,5 +1,7 @@
 #include "stage/armature/ArmatureData.h"
 
+#include <algorithm>
+
 namespace stage {
 
 int ArmatureData::findBone(const std::string& boneName) const {
@@ -18,6 +20,19 @@ const MovementData* ArmatureData::findMovement(const std::string& movementName) 
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> ArmatureData::referencedFiles() const {
+    std::vector<std::string> files;
+    for (const BoneData& bone : bones) {
+        for (const DisplayData& display : bone.displays) {
+            if (!display.picture.empty() &&
+                std::find(files.begin(), files.end(), display.picture) == files.end()) {
+                files.push_back(display.picture);
+            }
+        }
+    }
+    return files;
 }
 
 } // namespace stage

@@ -81,6 +81,8 @@ struct ArmatureData {
     int findBone(const std::string& boneName) const;
     /// The movement of name, or null.
     const MovementData* findMovement(const std::string& movementName) const;
+    /// Every picture the displays name, once each, in file order (for asset checks).
+    std::vector<std::string> referencedFiles() const;
 };
 
 } // namespace stage

@@ -2,7 +2,8 @@
 // One bone of an armature: a node moved by the playing movement that shows one of its displays.
 // A display is a picture from the animation file or any node the game puts in (a number label,
 // say); it is drawn in the bone's place, at z-order 0 among the bone's children, so child bones
-// with a negative z-order are drawn below it and the others above it.
+// with a negative z-order are drawn below it and the others above it. The bone's content size is
+// its display's, taken when the display is shown.
 
 #include "stage/Node.h"
 #include "stage/RefPtr.h"

@@ -99,6 +99,8 @@ struct LayoutData {
 
     /// The action of name, or null.
     const LayoutActionData* findAction(const std::string& actionName) const;
+    /// Every picture, atlas and font the widgets name, once each, in file order (for asset checks).
+    std::vector<std::string> referencedFiles() const;
 };
 
 } // namespace stage
