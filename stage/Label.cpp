@@ -1,7 +1,9 @@
 #include "stage/Label.h"
 
+#include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
+#include "stage/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,8 +202,11 @@ void Label::render() {
         setTexture(nullptr);
         return;
     }
+    // Rasterised at the screen's pixel size, not the design size, so that text stays sharp when
+    // the design resolution is stretched onto a larger screen.
+    rasterScale_ = std::clamp(Director::getInstance().getContentScale(), 0.25f, 4.0f);
     const stbtt_fontinfo& font = font_->info;
-    float scale = stbtt_ScaleForMappingEmToPixels(&font, fontSize_);
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, fontSize_ * rasterScale_);
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -214,13 +219,14 @@ void Label::render() {
     for (const LaidOutLine& line : lines) {
         widest = std::max(widest, line.width);
     }
-    Size size{std::ceil(widest), std::ceil(lineHeight * static_cast<float>(lines.size()))};
-    int width = std::min(static_cast<int>(size.width), kLargestTextPicture);
-    int height = std::min(static_cast<int>(size.height), kLargestTextPicture);
-    if (width < static_cast<int>(size.width) || height < static_cast<int>(size.height)) {
-        STAGE_LOG_WARN("label", "%s: text of %gx%g units cut to %dx%d", fontFile_.c_str(),
-                       static_cast<double>(size.width), static_cast<double>(size.height), width, height);
-        size = Size{static_cast<float>(width), static_cast<float>(height)};
+    float textHeight = lineHeight * static_cast<float>(lines.size());
+    Size size{std::ceil(widest / rasterScale_), std::ceil(textHeight / rasterScale_)};
+    int width = std::min(static_cast<int>(std::ceil(widest)), kLargestTextPicture);
+    int height = std::min(static_cast<int>(std::ceil(textHeight)), kLargestTextPicture);
+    if (width < static_cast<int>(std::ceil(widest)) || height < static_cast<int>(std::ceil(textHeight))) {
+        STAGE_LOG_WARN("label", "%s: text of %gx%g pixels cut to %dx%d", fontFile_.c_str(),
+                       static_cast<double>(widest), static_cast<double>(textHeight), width, height);
+        size = Size{static_cast<float>(width) / rasterScale_, static_cast<float>(height) / rasterScale_};
     }
     if (width <= 0 || height <= 0) {
         setTexture(nullptr); // blank lines only: nothing to draw, but they take room
@@ -280,9 +286,19 @@ void Label::render() {
     }
     Texture* texture = Texture::createWithPixels(width, height, rgba.data(), "label:" + text_);
     setTexture(texture);
-    if (!texture) {
-        setContentSize(size); // the backend refused the picture; the layout still holds
+    setContentSize(size); // design units, whatever the picture's pixels (or a refused picture)
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWindow, float opacity,
+                 const Color3B& color) {
+    Texture* texture = getTexture();
+    Color4B tint = tintOf(color, opacity);
+    if (!texture || tint.a == 0) {
+        return;
     }
+    float unitsPerPixel = 1.0f / rasterScale_;
+    renderer.drawTexture(*texture, Rect{{0, 0}, texture->getContentSize()},
+                         nodeToWindow * AffineTransform::scaling(unitsPerPixel, unitsPerPixel), tint);
 }
 
 } // namespace stage

@@ -1,6 +1,8 @@
 #pragma once
 // Text drawn with a TrueType font, rasterised once per change of text, font size or alignment into
-// a white picture whose alpha is the ink; the node colour tints it.
+// a white picture whose alpha is the ink; the node colour tints it. The picture has the screen's
+// pixel density (the director's content scale at the time of the change); the content size is in
+// design units.
 
 #include "stage/Sprite.h"
 
@@ -42,12 +44,17 @@ public:
     /// The font used when a layout or the game names none: "fonts/DejaVuSans.ttf".
     static const char* defaultFontFile();
 
+    /// Draws the text picture over the content box, tinted by colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWindow, float opacity,
+              const Color3B& color) override;
+
 private:
     void render();
     std::string text_;
     std::string fontFile_;
     std::shared_ptr<const FontFace> font_;
     float fontSize_ = 24.0f;
+    float rasterScale_ = 1.0f; // picture pixels per design unit
     TextAlignment alignment_ = TextAlignment::Left;
 };
 

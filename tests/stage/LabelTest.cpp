@@ -130,6 +130,37 @@ TEST_F(LabelTest, DrawsAWhitePictureTintedByTheNodeColour) {
     EXPECT_EQ(maxInk, 255); // solid strokes are fully covered
 }
 
+TEST_F(LabelTest, OnALargerScreenThePictureHasTheScreensPixels) {
+    stage::Size designSize = stage::Label::create("Hello", kFont, 32)->getContentSize();
+
+    stage::Director& director = stage::Director::getInstance();
+    director.reset();
+    auto backend = std::make_unique<stage::NullBackend>(stage::Size{1080, 1920});
+    backend_ = backend.get();
+    director.setBackend(std::move(backend));
+    director.setDesignResolutionSize(720, 1280, stage::ResolutionPolicy::FixedWidth);
+    scene_ = stage::Scene::create();
+    director.runWithScene(scene_);
+
+    stage::Label* label = stage::Label::create("Hello", kFont, 32);
+    EXPECT_NEAR(label->getContentSize().width, designSize.width, 1.0f);
+    EXPECT_NEAR(label->getContentSize().height, designSize.height, 1.0f);
+    EXPECT_NEAR(label->getTexture()->getPixelsWide(), 1.5f * designSize.width, 2.0f);
+    EXPECT_NEAR(label->getTexture()->getPixelsHigh(), 1.5f * designSize.height, 2.0f);
+
+    label->setPosition(360, 640);
+    scene_->addChild(label);
+    director.mainLoopWithDelta(0.0f);
+    const auto& frame = backend_->nullRenderer().lastFrame();
+    ASSERT_EQ(frame.size(), 1u);
+    // The picture covers the content box: one picture pixel per screen pixel.
+    stage::Rect onScreen = frame[0].nodeToWindow.applyToRect({{0, 0}, frame[0].sourceRect.size});
+    EXPECT_NEAR(onScreen.size.width, label->getTexture()->getPixelsWide(), 1e-3f);
+    EXPECT_NEAR(onScreen.size.width, 1.5f * label->getContentSize().width, 1.5f);
+    EXPECT_NEAR(onScreen.midX(), 540.0f, 1.0f);
+    EXPECT_NEAR(onScreen.midY(), 960.0f, 1.0f);
+}
+
 TEST_F(LabelTest, LinesAreAlignedWithinTheWidestLine) {
     stage::Label* label = stage::Label::create("i\nWWWWWW", kFont, 32);
     int width = static_cast<int>(label->getContentSize().width);
