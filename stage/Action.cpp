@@ -1,11 +1,19 @@
 #include "stage/Action.h"
 
-#include <algorithm>
-
 namespace stage {
 
-namespace {
-constexpr float kMinimumDuration = 1.1920929e-07f; // FLT_EPSILON: a zero-length action still ends
+float progressWithin(double elapsed, double span) {
+    if (elapsed + kActionTimeTolerance >= span) {
+        return 1.0f;
+    }
+    if (elapsed <= 0.0) {
+        return 0.0f;
+    }
+    return static_cast<float>(elapsed / span);
+}
+
+float interpolate(float from, float to, float t) {
+    return t >= 1.0f ? to : from + (to - from) * t;
 }
 
 void Action::startWithTarget(Node* target) {
@@ -13,29 +21,36 @@ void Action::startWithTarget(Node* target) {
     target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::update(float) {}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
-    duration_ = duration > kMinimumDuration ? duration : kMinimumDuration;
-    elapsed_ = 0.0f;
+    // Written so that NaN also lands on zero.
+    duration_ = duration > 0.0f ? duration : 0.0f;
+    elapsed_ = 0.0;
     return true;
 }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
 }
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    update(std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+    update(progressWithin(elapsed_, duration_));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kActionTimeTolerance >= duration_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

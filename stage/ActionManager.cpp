@@ -18,7 +18,9 @@ struct ActionManager::Entry {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -30,13 +32,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         return;
     }
+    assert(!action->getTarget() && "addAction: the action is already running; run a clone()");
+    if (action->getTarget()) {
+        return;
+    }
     Entry* entry = find(target);
     if (!entry) {
         entries_.push_back(std::make_unique<Entry>(Entry{target, {}, paused}));
         entry = entries_.back().get();
         byTarget_[target] = entry;
+    } else if (entry->dead) {
+        // An entry waiting for collection may belong to a node that died this frame and whose
+        // address a new node now has: it starts afresh.
+        entry->dead = false;
+        entry->paused = paused;
     }
-    entry->dead = false;
     action->retain();
     entry->actions.push_back(action);
     action->startWithTarget(target);

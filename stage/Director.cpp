@@ -26,7 +26,8 @@ Director& Director::getInstance() {
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
-      touchDispatcher_(std::make_unique<TouchDispatcher>()), textureCache_(std::make_unique<TextureCache>()) {}
+      touchDispatcher_(std::make_unique<TouchDispatcher>()), textureCache_(std::make_unique<TextureCache>()) {
+}
 
 Director::~Director() = default;
 
@@ -94,21 +95,31 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateWinSize() {
-    if (frameSize_.width <= 0 || frameSize_.height <= 0 || designSize_.width <= 0 || designSize_.height <= 0) {
+    if (frameSize_.width <= 0 || frameSize_.height <= 0 || designSize_.width <= 0 ||
+        designSize_.height <= 0) {
         winSize_ = designSize_;
         scale_ = 1.0f;
         return;
     }
+    // The free side is computed as a product over a quotient in double: dividing by a rounded
+    // float scale can land a hair above a whole number (a 378 x 420 screen gives 800.00006), and
+    // ceil() would then add a design unit that is not there.
+    const double frameW = frameSize_.width;
+    const double frameH = frameSize_.height;
+    const double designW = designSize_.width;
+    const double designH = designSize_.height;
     if (policy_ == ResolutionPolicy::FixedWidth) {
-        scale_ = frameSize_.width / designSize_.width;
-        winSize_ = {designSize_.width, std::ceil(frameSize_.height / scale_)};
+        scale_ = static_cast<float>(frameW / designW);
+        winSize_ = {designSize_.width, static_cast<float>(std::ceil(frameH * designW / frameW))};
     } else {
-        scale_ = frameSize_.height / designSize_.height;
-        winSize_ = {std::ceil(frameSize_.width / scale_), designSize_.height};
+        scale_ = static_cast<float>(frameH / designH);
+        winSize_ = {static_cast<float>(std::ceil(frameW * designH / frameH)), designSize_.height};
     }
 }
 
-Vec2 Director::convertToDesign(Vec2 windowPoint) const { return windowPoint / scale_; }
+Vec2 Director::convertToDesign(Vec2 windowPoint) const {
+    return windowPoint / scale_;
+}
 
 void Director::startAnimation() {
     animating_ = true;
@@ -149,7 +160,8 @@ void Director::mainLoopWithDelta(float dt) {
             renderer.beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height),
                                 clearColor_);
             if (runningScene_) {
-                runningScene_->visit(renderer, DrawContext{AffineTransform::scaling(scale_, scale_), 1.0f, Color3B::white()});
+                runningScene_->visit(
+                    renderer, DrawContext{AffineTransform::scaling(scale_, scale_), 1.0f, Color3B::white()});
             }
             renderer.endFrame();
         }

@@ -29,15 +29,32 @@ struct Scheduler::Timer {
     bool dead = false;
 };
 
+// Kept while the target has live entries. Forgetting it with the last one matters: a node that
+// dies mid-frame can be followed by a new node at the same address, which must not inherit the
+// dead node's pause.
 struct Scheduler::TargetState {
     bool paused = false;
-    unsigned references = 0; // update entries and timers that belong to the target
+    unsigned live = 0; // update entries and timers of the target that are not dead
 };
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetState& Scheduler::stateFor(const void* target) { return targets_[target]; }
+void Scheduler::addLiveEntry(const void* target, bool paused) {
+    TargetState& state = targets_[target];
+    if (state.live == 0) {
+        state.paused = paused;
+    }
+    ++state.live;
+}
+
+void Scheduler::dropLiveEntry(const void* target) {
+    dirty_ = true;
+    auto it = targets_.find(target);
+    if (it != targets_.end() && --it->second.live == 0) {
+        targets_.erase(it);
+    }
+}
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     for (auto& e : updates_) {
@@ -48,11 +65,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
         }
     }
     static unsigned sequence = 0;
-    TargetState& state = stateFor(target);
-    if (state.references == 0) {
-        state.paused = paused;
-    }
-    ++state.references;
+    addLiveEntry(target, paused);
     updates_.push_back(std::make_unique<UpdateEntry>(UpdateEntry{target, priority, ++sequence}));
     updatesNeedSort_ = true;
 }
@@ -61,7 +74,7 @@ void Scheduler::unscheduleUpdate(const Node* target) {
     for (auto& e : updates_) {
         if (e->target == target && !e->dead) {
             e->dead = true;
-            dirty_ = true;
+            dropLiveEntry(target);
         }
     }
 }
@@ -75,11 +88,7 @@ void Scheduler::schedule(TimerCallback callback, const void* target, const std::
             return;
         }
     }
-    TargetState& state = stateFor(target);
-    if (state.references == 0) {
-        state.paused = paused;
-    }
-    ++state.references;
+    addLiveEntry(target, paused);
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -95,7 +104,7 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
     for (auto& t : timers_) {
         if (t->target == target && t->key == key && !t->dead) {
             t->dead = true;
-            dirty_ = true;
+            dropLiveEntry(target);
         }
     }
 }
@@ -110,16 +119,17 @@ void Scheduler::unscheduleAll(const void* target) {
         return;
     }
     for (auto& e : updates_) {
-        if (e->target == target) {
+        if (e->target == target && !e->dead) {
             e->dead = true;
+            dropLiveEntry(target);
         }
     }
     for (auto& t : timers_) {
-        if (t->target == target) {
+        if (t->target == target && !t->dead) {
             t->dead = true;
+            dropLiveEntry(target);
         }
     }
-    dirty_ = true;
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -153,14 +163,14 @@ void Scheduler::update(float frameDt) {
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         UpdateEntry* e = updates_[i].get();
-        if (!e->dead && !targets_[e->target].paused) {
+        if (!e->dead && !isTargetPaused(e->target)) {
             e->target->update(dt);
         }
     }
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();
-        if (t->dead || targets_[t->target].paused) {
+        if (t->dead || isTargetPaused(t->target)) {
             continue;
         }
         t->elapsed += dt;
@@ -181,7 +191,7 @@ void Scheduler::update(float frameDt) {
         }
         if (last) {
             t->dead = true;
-            dirty_ = true;
+            dropLiveEntry(t->target);
         }
         // The callback may unschedule or reschedule anything, this timer included; copy it first.
         TimerCallback callback = t->callback;
@@ -194,27 +204,9 @@ void Scheduler::collectGarbage() {
     if (!dirty_) {
         return;
     }
-    auto release = [this](const void* target) {
-        auto it = targets_.find(target);
-        if (it != targets_.end() && --it->second.references == 0) {
-            targets_.erase(it);
-        }
-    };
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [&](const auto& e) {
-                                      if (e->dead) {
-                                          release(e->target);
-                                      }
-                                      return e->dead;
-                                  }),
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& e) { return e->dead; }),
                    updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [&](const auto& t) {
-                                     if (t->dead) {
-                                         release(t->target);
-                                     }
-                                     return t->dead;
-                                 }),
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
                   timers_.end());
     dirty_ = false;
 }

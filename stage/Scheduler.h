@@ -49,7 +49,8 @@ private:
     struct Timer;
     struct TargetState;
 
-    TargetState& stateFor(const void* target);
+    void addLiveEntry(const void* target, bool paused);
+    void dropLiveEntry(const void* target);
     void collectGarbage();
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;

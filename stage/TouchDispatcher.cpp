@@ -6,7 +6,7 @@ namespace stage {
 
 void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallowsTouches) {
     for (Entry& e : handlers_) {
-        if (e.handler == handler && !e.removed) {
+        if (e.handler == handler) {
             e.priority = priority;
             e.swallows = swallowsTouches;
             return;
@@ -25,10 +25,13 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
     }
 }
 
-bool TouchDispatcher::hasHandler(const TouchHandler* handler) const { return stillRegistered(handler); }
+bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
+    return stillRegistered(handler);
+}
 
 bool TouchDispatcher::stillRegistered(const TouchHandler* handler) const {
-    return std::any_of(handlers_.begin(), handlers_.end(), [handler](const Entry& e) { return e.handler == handler; });
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [handler](const Entry& e) { return e.handler == handler; });
 }
 
 void TouchDispatcher::addKeyHandler(KeyHandler* handler) {

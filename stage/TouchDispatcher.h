@@ -63,7 +63,6 @@ private:
         int priority;
         bool swallows;
         unsigned sequence;
-        bool removed = false;
     };
     struct ActiveTouch {
         RefPtr<Touch> touch;
