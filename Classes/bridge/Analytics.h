@@ -20,6 +20,10 @@ class Analytics {
 public:
     /// Reports the level the player is at now.
     static void setUserLevel(int level);
+    /// A level (named by its decimal text) started, was won, or was lost.
+    static void startLevel(const std::string& level);
+    static void finishLevel(const std::string& level);
+    static void failLevel(const std::string& level);
 
     /// Replaces the listener (an empty function: records go to the log only).
     static void setListener(AnalyticsListener listener);

@@ -4,6 +4,8 @@
 // set-up (configuration, level files, level points, and the profile's first run). It also credits
 // the coin packs the host reports as bought.
 
+#include "stage/Director.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -50,10 +52,10 @@ public:
     void setGameResut(int count) { gameResult_ = count; }
     /// Path of the level-point table.
     const std::string& getLevelPointFilePath() const { return levelPointFilePath_; }
-    /// The resolution policy chosen at start-up (4 fixed width, 3 fixed height; 5 before).
-    int getResolutionPolicy() const { return resolutionPolicy_; }
+    /// The resolution policy chosen at start-up (fixed width until then).
+    stage::ResolutionPolicy getResolutionPolicy() const { return resolutionPolicy_; }
     /// Sets the resolution policy chosen at start-up.
-    void setResolutionPolicy(int policy) { resolutionPolicy_ = policy; }
+    void setResolutionPolicy(stage::ResolutionPolicy policy) { resolutionPolicy_ = policy; }
     /// The skill whose purchase dialog is open.
     int getBuySkillType() const { return buySkillType_; }
     /// Sets the skill whose purchase dialog is open.
@@ -104,7 +106,7 @@ private:
     bool freeFuhuo_ = false;
     int gameResult_ = 0;
     std::string levelPointFilePath_ = "CSV/Point.csv";
-    int resolutionPolicy_ = 5;
+    stage::ResolutionPolicy resolutionPolicy_ = stage::ResolutionPolicy::FixedWidth;
     int buySkillType_ = 0;
     std::array<bool, 3> selectedUiSkill_{};
     GainedScoreAndStars gained_;

@@ -51,7 +51,7 @@ TEST_F(GlobalDataTest, StartValues) {
     EXPECT_FALSE(state.getfreeFuhuo());
     EXPECT_EQ(state.getGameResut(), 0);
     EXPECT_EQ(state.getLevelPointFilePath(), "CSV/Point.csv");
-    EXPECT_EQ(state.getResolutionPolicy(), 5);
+    EXPECT_EQ(state.getResolutionPolicy(), stage::ResolutionPolicy::FixedWidth);
     EXPECT_EQ(state.getBuySkillType(), 0);
     EXPECT_EQ(state.getCurrentGainScoreandStar().score, 0);
     EXPECT_FALSE(state.getGameWin());
