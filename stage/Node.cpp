@@ -3,8 +3,8 @@
 #include "stage/Action.h"
 #include "stage/ActionManager.h"
 #include "stage/Director.h"
-#include "stage/Scheduler.h"
 #include "stage/RefPtr.h"
+#include "stage/Scheduler.h"
 
 #include <algorithm>
 #include <cassert>
@@ -22,9 +22,13 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 } // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     Director& director = Director::getInstance();
@@ -49,22 +53,49 @@ void Node::setUserObject(Ref* object) {
     userObject_ = object;
 }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformDirty_ = true;
+}
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
 
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
-void Node::setScaleX(float scale) { scaleX_ = scale; }
-void Node::setScaleY(float scale) { scaleY_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 
 std::uint8_t Node::getDisplayedOpacity() const {
     float opacity = opacity_ / 255.0f;
@@ -79,9 +110,13 @@ std::uint8_t Node::getDisplayedOpacity() const {
 
 // ---- tree ----
 
-void Node::addChild(Node* child) { addChild(child, child->zOrder_, child->tag_); }
+void Node::addChild(Node* child) {
+    addChild(child, child->zOrder_, child->tag_);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child->tag_); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child->tag_);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     assert(child && "addChild: the child is null");
@@ -222,7 +257,11 @@ void Node::forEachChildSafely(const std::function<void(Node*)>& f) {
 
 // ---- transforms ----
 
+// Cached: most nodes stand still, and every frame draws every node.
 AffineTransform Node::nodeToParentTransform() const {
+    if (!transformDirty_) {
+        return nodeToParent_;
+    }
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x;
     float y = position_.y;
@@ -230,13 +269,19 @@ AffineTransform Node::nodeToParentTransform() const {
         x += anchor.x;
         y += anchor.y;
     }
-    float radians = -rotation_ * kDegreesToRadians; // clockwise degrees to counter-clockwise radians
-    float cs = std::cos(radians);
-    float sn = std::sin(radians);
+    float cs = 1.0f;
+    float sn = 0.0f;
+    if (rotation_ != 0.0f) {
+        float radians = -rotation_ * kDegreesToRadians; // clockwise degrees to counter-clockwise radians
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     AffineTransform t{cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x, y};
     // Move so that the anchor lands on the position.
     t.tx -= t.a * anchor.x + t.c * anchor.y;
     t.ty -= t.b * anchor.x + t.d * anchor.y;
+    nodeToParent_ = t;
+    transformDirty_ = false;
     return t;
 }
 
@@ -248,9 +293,13 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -301,11 +350,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance().getActionManager().getActionByTag(tag, this);
@@ -321,11 +376,14 @@ void Node::scheduleUpdate(int priority) {
     Director::getInstance().getScheduler().scheduleUpdate(this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
-void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat, float delay) {
+void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
     Director::getInstance().getScheduler().schedule(std::move(callback), this, key, interval, repeat, delay,
                                                     !running_);
 }
@@ -334,13 +392,17 @@ void Node::scheduleOnce(TimerCallback callback, const std::string& key, float de
     schedule(std::move(callback), key, 0.0f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     Director::getInstance().getScheduler().pauseTarget(this);
@@ -363,7 +425,12 @@ void Node::visit(Renderer& renderer, const DrawContext& context) {
     Color3B color{static_cast<std::uint8_t>(context.color.r * color_.r / 255),
                   static_cast<std::uint8_t>(context.color.g * color_.g / 255),
                   static_cast<std::uint8_t>(context.color.b * color_.b / 255)};
-    DrawContext childContext{toWindow, cascade_ ? opacity : context.opacity, cascade_ ? color : context.color};
+    if (children_.empty()) { // most nodes are leaves
+        draw(renderer, toWindow, opacity, color);
+        return;
+    }
+    DrawContext childContext{toWindow, cascade_ ? opacity : context.opacity,
+                             cascade_ ? color : context.color};
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {

@@ -33,8 +33,8 @@ constexpr int kInvalidTag = -1;
 /// and the opacity and colour the parent shows with.
 struct DrawContext {
     AffineTransform parentToWindow;
-    float opacity = 1.0f;      ///< 0..1, the product of the cascading opacities above
-    Color3B color;             ///< the cascading colour above, multiplied channel by channel
+    float opacity = 1.0f; ///< 0..1, the product of the cascading opacities above
+    Color3B color;        ///< the cascading colour above, multiplied channel by channel
 };
 
 /// A node of the scene graph. Create with Node::create(); subclasses override init().
@@ -194,30 +194,32 @@ private:
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
 
-    int tag_ = kInvalidTag;
-    std::string name_;
-    void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    // What every frame's drawing reads comes first, so that a visit touches few cache lines.
+    mutable AffineTransform nodeToParent_;
+    mutable bool transformDirty_ = true;
+    bool visible_ = true;
+    bool cascade_ = true;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+    mutable bool childrenNeedSort_ = false;
+    int zOrder_ = 0;
+    mutable std::vector<Node*> children_;
 
     Vec2 position_;
     Vec2 anchorPoint_;
-    bool ignoreAnchorForPosition_ = false;
     Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-
-    bool visible_ = true;
-    std::uint8_t opacity_ = 255;
-    Color3B color_;
-    bool cascade_ = true;
+    bool ignoreAnchorForPosition_ = false;
+    bool running_ = false;
+    unsigned orderOfArrival_ = 0;
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenNeedSort_ = false;
-    int zOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
-    bool running_ = false;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
 };
 
 } // namespace stage

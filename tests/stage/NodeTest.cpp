@@ -175,6 +175,40 @@ TEST_F(NodeTest, TransformsPlaceTheAnchorOnThePositionAndRotateClockwise) {
     EXPECT_NEAR(box.size.height, 40.0f, 1e-4f);
 }
 
+TEST_F(NodeTest, EveryGeometryChangeMovesTheNodeOnTheNextRead) {
+    struct Change {
+        const char* name;
+        void (*apply)(Node*);
+    };
+    const Change changes[] = {
+        {"position", [](Node* n) { n->setPosition(3, 4); }},
+        {"position x", [](Node* n) { n->setPositionX(3); }},
+        {"position y", [](Node* n) { n->setPositionY(4); }},
+        {"anchor",
+         [](Node* n) {
+             n->setAnchorPoint({1, 1});
+         }},
+        {"content size",
+         [](Node* n) {
+             n->setContentSize({20, 20});
+         }},
+        {"ignore anchor", [](Node* n) { n->ignoreAnchorPointForPosition(true); }},
+        {"scale", [](Node* n) { n->setScale(2); }},
+        {"scale x", [](Node* n) { n->setScaleX(2); }},
+        {"scale y", [](Node* n) { n->setScaleY(2); }},
+        {"rotation", [](Node* n) { n->setRotation(45); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Node* node = Node::create();
+        node->setContentSize({10, 10});
+        node->setAnchorPoint({0.5f, 0.5f});
+        Vec2 before = node->convertToWorldSpace({10, 10}); // reads, and caches, the transform
+        change.apply(node);
+        EXPECT_NE(node->convertToWorldSpace({10, 10}), before);
+    }
+}
+
 TEST_F(NodeTest, IgnoringTheAnchorPutsTheOriginOnThePosition) {
     Node* node = addNode();
     node->setContentSize({100, 50});
