@@ -15,6 +15,7 @@
 #include "stage/ui/TouchGroup.h"
 
 #include <functional>
+#include <map>
 
 namespace asset_check {
 namespace {
@@ -125,6 +126,13 @@ TEST_F(GameLayoutTest, EveryWidgetTheGameLooksUpExistsWithItsKindAndTag) {
             EXPECT_EQ(widget->getTag(), lookup.tag) << lookup.name;
             EXPECT_EQ(group_->findWidgetByTag(lookup.tag), widget) << "tag " << lookup.tag << " is taken";
         }
+    }
+    // The game finds the first widget of a name; a second one would never be reached.
+    std::map<std::string, int> names;
+    forEachWidget(stage::LayoutReader::getInstance().loadLayout(kLayout)->root,
+                  [&names](const stage::WidgetData& w) { ++names[w.name]; });
+    for (const Lookup& lookup : gameLookups()) {
+        EXPECT_EQ(names[lookup.name], 1) << lookup.name;
     }
     // The skill pictures are touched to arm a skill, so they must take touches of their own.
     for (const char* name : {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"}) {
