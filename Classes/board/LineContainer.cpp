@@ -1,0 +1,146 @@
+#include "board/LineContainer.h"
+
+#include "board/Bubble.h"
+#include "board/MapLayer.h"
+#include "board/NameFormat.h"
+#include "stage/Director.h"
+#include "stage/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Dots are 50 design units apart and march 2 units a frame over one gap.
+constexpr float kDotSpacing = 50.0f;
+constexpr int kPhaseStep = 2;
+constexpr int kPhaseEnd = 50;
+// The shot's radius: a dot this close to a wall line is mirrored, as the shot would bounce there.
+constexpr float kWallMargin = 18.0f;
+constexpr float kFieldWidth = 720.0f;
+constexpr float kTopMargin = 35.0f;
+
+float foldAtWalls(float x) {
+    if (x > kFieldWidth - kWallMargin) {
+        x = 2 * (kFieldWidth - kWallMargin) - x;
+    }
+    if (x < kWallMargin) {
+        x = 2 * kWallMargin - x;
+    }
+    return x;
+}
+
+} // namespace
+
+LineContainer* LineContainer::create() {
+    return stage::createAutoreleased<LineContainer>();
+}
+
+bool LineContainer::init() {
+    return Node::init();
+}
+
+void LineContainer::SetMapLayer(MapLayer* map) {
+    map_ = map;
+    dotCount_ = 20;
+    makeDots("Dots/hong.png");
+}
+
+void LineContainer::makeDots(const std::string& picture) {
+    for (stage::Sprite* dot : dots_) {
+        dot->removeFromParent();
+    }
+    dots_.clear();
+    if (!map_) {
+        return;
+    }
+    for (int i = 0; i <= dotCount_; ++i) {
+        stage::Sprite* dot = stage::Sprite::create(picture);
+        if (!dot) {
+            // Without its picture the line still has its dots, so the aim logic works unchanged.
+            dot = stage::Sprite::create();
+        }
+        map_->addChild(dot);
+        dots_.push_back(dot);
+    }
+}
+
+void LineContainer::changeColor(Bubble* bubble) {
+    drawing_ = false;
+    const bool booster = bubble && (bubble->getIsCaiQiu() || bubble->getIsZhaDan() || bubble->getIsHuoQiu());
+    if (!bubble || booster) {
+        makeDots("Dots/hong.png");
+    } else {
+        makeDots(boundedName("Dots/" + bubble->getData().armature + ".png"));
+    }
+}
+
+stage::Vec2 LineContainer::getLinePos(int i) const {
+    const float a = std::atan2(cuePoint_.y - ballPoint_.y, cuePoint_.x - ballPoint_.x);
+    const float ph = static_cast<float>(phase_);
+    const float x = std::cos(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.x + std::cos(a) * ph;
+    const float y = std::sin(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.y + std::sin(a) * ph;
+    return {foldAtWalls(x), y};
+}
+
+void LineContainer::hideFrom(int first) {
+    for (int i = std::max(first, 0); i <= dotCount_ && i < static_cast<int>(dots_.size()); ++i) {
+        dots_[static_cast<std::size_t>(i)]->setVisible(false);
+    }
+}
+
+void LineContainer::upLine() {
+    if (!drawing_) {
+        for (stage::Sprite* dot : dots_) {
+            dot->stopAllActions();
+            dot->setVisible(false);
+        }
+        return;
+    }
+    if (!map_) {
+        return;
+    }
+    ballPoint_ = map_->getReadyPos(1);
+    phase_ += kPhaseStep;
+    if (phase_ > kPhaseEnd) {
+        phase_ = 0;
+    }
+    const float a = std::atan2(cuePoint_.y - ballPoint_.y, cuePoint_.x - ballPoint_.x);
+    const float top = stage::Director::getInstance().getVisibleSize().height -
+                      map_->delegate().getUpPannelSize().height - kTopMargin;
+    const Bubble* shot = map_->launcher().getCurrentShot();
+    // A fireball flies through the field: its line stops one dot before a wall.
+    const int wallBack = shot && shot->getIsHuoQiu() ? 1 : 0;
+    for (int i = 0; i <= dotCount_; ++i) {
+        const float y = std::sin(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.y;
+        if (y > top) {
+            hideFrom(i);
+            return;
+        }
+        float x = std::cos(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.x;
+        if (x > kFieldWidth - kWallMargin && x < kFieldWidth) {
+            x = 2 * (kFieldWidth - kWallMargin) - x;
+        }
+        if (x >= kFieldWidth) {
+            hideFrom(i - wallBack);
+            return;
+        }
+        if (x >= 0.0f && x < kWallMargin) {
+            x = 2 * kWallMargin - x;
+        }
+        if (x < 0.0f) {
+            hideFrom(i - wallBack);
+            return;
+        }
+        if (!map_->GetRowColIsNullByPos(static_cast<int>(x), static_cast<int>(y))) {
+            hideFrom(i - 1);
+            return;
+        }
+        if (static_cast<std::size_t>(i) < dots_.size()) {
+            stage::Sprite* dot = dots_[static_cast<std::size_t>(i)];
+            // The last two dots are never shown: the line fades out before its end.
+            dot->setVisible(i < dotCount_ - 1);
+            dot->setPosition(getLinePos(i));
+        }
+    }
+}

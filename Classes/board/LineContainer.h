@@ -1,0 +1,57 @@
+#pragma once
+// The dotted aim line from the loaded bubble towards the finger. It folds once at a side wall, ends
+// where the next dot would come too close to the field or rise into the top panel, and its dots
+// march outwards while the finger is down.
+
+#include "stage/Node.h"
+
+#include <vector>
+
+namespace stage {
+class Sprite;
+}
+class Bubble;
+class MapLayer;
+
+/// The aim line of a board. Its dots are children of the board, not of this node.
+class LineContainer : public stage::Node {
+public:
+    static LineContainer* create();
+    bool init() override;
+
+    /// Start of the line (the loaded bubble's slot while drawing).
+    stage::Vec2 getBallPoint() const { return ballPoint_; }
+    void setBallPoint(const stage::Vec2& p) { ballPoint_ = p; }
+    /// The point the line aims at.
+    stage::Vec2 getCuePoint() const { return cuePoint_; }
+    void setCuePoint(const stage::Vec2& p) { cuePoint_ = p; }
+    /// Whether the line is shown.
+    bool getDrawing() const { return drawing_; }
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+
+    /// Attaches the line to its board and makes its dots.
+    void SetMapLayer(MapLayer* map);
+    /// Makes the dots again in the colour of bubble (red for boosters) and stops drawing.
+    void changeColor(Bubble* bubble);
+    /// Where dot i is drawn: along the aim, shifted by the marching phase, folded at the walls.
+    stage::Vec2 getLinePos(int i) const;
+    /// Per frame: shows, places or hides the dots.
+    void upLine();
+
+    /// The dots, index 0 at the bubble.
+    const std::vector<stage::Sprite*>& getDots() const { return dots_; }
+    /// The marching offset of the dots along the line, in design units.
+    int getPhase() const { return phase_; }
+
+private:
+    void makeDots(const std::string& picture);
+    void hideFrom(int first);
+
+    stage::Vec2 ballPoint_;
+    stage::Vec2 cuePoint_;
+    bool drawing_ = false;
+    std::vector<stage::Sprite*> dots_;
+    int dotCount_ = 20;
+    MapLayer* map_ = nullptr;
+    int phase_ = 0;
+};

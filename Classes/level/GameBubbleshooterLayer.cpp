@@ -1,0 +1,759 @@
+#include "level/GameBubbleshooterLayer.h"
+
+#include "app/GameBubbleScene.h"
+#include "board/Bubble.h"
+#include "board/BubbleKind.h"
+#include "board/MapLayer.h"
+#include "bridge/OpJni.h"
+#include "data/BubbleData.h"
+#include "data/DownData.h"
+#include "data/GlobalData.h"
+#include "data/LevelData.h"
+#include "data/SoundControl.h"
+#include "data/UiConfig.h"
+#include "field/BubbleDown.h"
+#include "field/DownBubbleLayer.h"
+#include "level/ScoreLabel.h"
+#include "level/StarProgress.h"
+#include "profile/UserData.h"
+#include "rules/RemoveBubbleLogic.h"
+#include "stage/BezierActions.h"
+#include "stage/CallFunc.h"
+#include "stage/DelayTime.h"
+#include "stage/Director.h"
+#include "stage/EaseActions.h"
+#include "stage/LabelAtlas.h"
+#include "stage/Log.h"
+#include "stage/NotificationCenter.h"
+#include "stage/ScaleActions.h"
+#include "stage/Sequence.h"
+#include "stage/Spawn.h"
+#include "stage/TextureCache.h"
+#include "stage/UserDefault.h"
+#include "stage/armature/Armature.h"
+#include "stage/ui/AtlasLabel.h"
+#include "stage/ui/Button.h"
+#include "stage/ui/ImageView.h"
+#include "stage/ui/LayoutReader.h"
+#include "stage/ui/LoadingBar.h"
+#include "stage/ui/TextLabel.h"
+#include "stage/ui/TouchGroup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kHudFile = "UI/Game_UI.ExportJson";
+constexpr const char* kGoalStarFile = "UI/GoalPic/GoalStar/GoalStar.ExportJson";
+constexpr int kHudZOrder = 11;
+constexpr int kFlightZOrder = 33;
+constexpr int kExtraShotsSkill = 5;
+constexpr const char* kStarWidgets[3] = {"main_star1_1", "main_star2_1", "main_star3_1"};
+constexpr const char* kStarLitWidgets[3] = {"main_star1_2", "main_star2_2", "main_star3_2"};
+constexpr const char* kSkillPictures[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+constexpr const char* kSkillNumbers[3] = {"main_skill1_num", "main_skill2_num", "main_skill3_num"};
+constexpr const char* kSkillBadges[3] = {"main_skill1num_pic", "main_skill2num_pic", "main_skill3num_pic"};
+constexpr const char* kSkillButtons[3] = {"main_skill1_bt", "main_skill2_bt", "main_skill3_bt"};
+
+std::uint8_t channel(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+stage::Color3B colour(int r, int g, int b) {
+    return stage::Color3B{channel(r), channel(g), channel(b)};
+}
+
+void setText(stage::Widget* w, const std::string& text) {
+    if (auto* atlas = dynamic_cast<stage::AtlasLabel*>(w)) {
+        atlas->setString(text);
+    } else if (auto* label = dynamic_cast<stage::TextLabel*>(w)) {
+        label->setText(text);
+    }
+}
+
+void setShown(stage::Node* node, bool shown) {
+    if (node) {
+        node->setVisible(shown);
+    }
+}
+
+float visibleHeight() {
+    return stage::Director::getInstance().getVisibleSize().height;
+}
+
+} // namespace
+
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
+    auto* layer = new GameBubbleshooterLayer();
+    STAGE_LOG_DEBUG("level", "tttttt.....%d world %p", level, static_cast<void*>(world));
+    if (!layer->init(level, scene, world)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameBubbleshooterLayer::GameBubbleshooterLayer() {
+    // The pre-level skills apply to this attempt only: reading them clears the choice.
+    preLevelSkills_ = GlobalData::sharedGlobalData()->getSlectedUiSkill();
+    GlobalData::sharedGlobalData()->setfreeFuhuo(false);
+}
+
+GameBubbleshooterLayer::~GameBubbleshooterLayer() {
+    stage::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+    if (!Layer::init()) {
+        return false;
+    }
+    scene_ = scene;
+    world_ = world;
+    board_ = MapLayer::create(level, scene, world);
+    if (!board_) {
+        return false;
+    }
+    board_->setDelegate(this);
+    addChild(board_, 0);
+    setTag(kLevelControllerTag);
+    existsFreeGetBubbles_ = false;
+    stage::UserDefault::getInstance().setIntegerForKey("GAME_RESURRECTION", 0);
+    buildHud();
+    refreshShow();
+    return true;
+}
+
+stage::Widget* GameBubbleshooterLayer::widget(const char* name) const {
+    return hud_ ? hud_->findWidgetByName(name) : nullptr;
+}
+
+stage::Vec2 GameBubbleshooterLayer::sideBarShift() const {
+    return {board_->getSideBarShift(), 0.0f};
+}
+
+void GameBubbleshooterLayer::buildHud() {
+    hud_ = stage::TouchGroup::create();
+    if (stage::Widget* root = stage::LayoutReader::getInstance().widgetFromFile(kHudFile)) {
+        hud_->addWidget(root);
+    }
+    addChild(hud_, kHudZOrder);
+    for (const char* name : {"main_progress_bar", "main_goal", "main_goal_pic", "main_score",
+                             "AtlasLabel_num", "main_pause_bt"}) {
+        if (!widget(name)) {
+            STAGE_LOG_WARN("level", "%s: no widget %s", kHudFile, name);
+        }
+    }
+    placeStars();
+
+    const UiConfig& config = *UiConfig::getInstance();
+    const LAVEBUBBLEPARAM& shots = config.getLaveBubbleParam();
+    shotsLabel_ = stage::LabelAtlas::create("0 ", shots.atlaspng, shots.width, shots.height, '0');
+    if (shotsLabel_) {
+        shotsLabel_->setAnchorPoint({0.5f, 0.5f});
+        shotsLabel_->setPosition(board_->getReadyPos(10));
+        shotsLabel_->setScale(shots.scal);
+        board_->addChild(shotsLabel_);
+    }
+    if (auto* levelLabel = dynamic_cast<stage::TextLabel*>(widget("main_level_l"))) {
+        const MAINLVPARAM& style = config.getMainLvParam();
+        levelLabel->setFontName(style.fonttype);
+        levelLabel->setFontSize(static_cast<float>(style.fontsize));
+        levelLabel->setColor(colour(style.colorr, style.colorg, style.colorb));
+        char text[64];
+        std::snprintf(text, sizeof text, "LV.%d", UserData::sharedUserData()->getCurrentLevel());
+        levelLabel->setText(text);
+    }
+    if (stage::Widget* price = widget("add5_cornnumber")) {
+        setText(price, std::to_string(config.getAdd5GoldNumber()));
+    }
+    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
+    readLevelParameters();
+    stage::NotificationCenter::getInstance().addObserver(this, "buy_xn_nnn_msg",
+                                                         [this](stage::Ref*) { refreshShow(); });
+}
+
+void GameBubbleshooterLayer::placeStars() {
+    if (!stage::ArmatureDataManager::getInstance().addArmatureFileInfo(kGoalStarFile)) {
+        // Reported by the manager; the stars are then not animated.
+    }
+    for (int n = 1; n <= 3; ++n) {
+        stage::Widget* slot = widget(kStarWidgets[n - 1]);
+        stage::Armature* star = stage::Armature::create("GoalStar");
+        starArmatures_[static_cast<std::size_t>(n - 1)] = star;
+        if (star && slot) {
+            star->setPosition(getStarPosition(n));
+            slot->addChild(star);
+            star->setVisible(false);
+        }
+        setShown(widget(kStarLitWidgets[n - 1]), false);
+    }
+}
+
+void GameBubbleshooterLayer::readLevelParameters() {
+    const UiConfig& config = *UiConfig::getInstance();
+    const LevelData& level = *LevelData::getInstance();
+    const SKILLTRIPLE& skills = config.getMainSkill();
+    mainSkillIds_ = {skills.first, skills.second, skills.three};
+    const std::array<float, 3> scales{skills.fscal, skills.sscal, skills.tscal};
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* picture = dynamic_cast<stage::ImageView*>(widget(kSkillPictures[k]));
+        const int id = mainSkillIds_[k];
+        if (picture && id >= 0 && static_cast<std::size_t>(id) < config.getSkillItems().size()) {
+            if (!picture->loadPicture(
+                    config.getSkillItems()[static_cast<std::size_t>(id)].param[0].picpath)) {
+                // Reported by the picture loader; the slot keeps the layout's picture.
+            }
+            picture->setScale(scales[k]);
+        }
+    }
+    for (const GOALMAP& row : config.getGoalMaps()) {
+        if (row.key == level.getGoalKey()) {
+            goalPicture_ = row.picpath;
+            goalPictureScale_ = row.scal;
+            goalArmatureScale_ = row.armscal;
+            goalFly_ = row.fly;
+            goalCollect_ = row.collect;
+            break;
+        }
+    }
+    goalKind_ = level.getGoalType();
+    goalArmature_.clear();
+    if (goalKind_ == 0) {
+        for (const Down_Ddata& type : DownData::SharedDownDate()->GetDownDate()) {
+            if (type.key == level.getGoalKey()) {
+                goalArmature_ = type.armature;
+            }
+        }
+    } else if (goalKind_ == 1 || goalKind_ == 2) {
+        for (const BUBBLE_DATA& type : BubbleData::SharedBubbleDate()->GetBubbleDate()) {
+            if (type.key == level.getGoalKey()) {
+                goalArmature_ = type.armature;
+            }
+        }
+    }
+    goalNumber_ = level.getGoalNumber();
+    starThresholds_ = {level.getStar1(), level.getStar2(), level.getStar3()};
+    ballNumber_ = level.getBallNumber() + GlobalData::sharedGlobalData()->getGiftBubbleNum() +
+                  (preLevelSkills_[1] ? kExtraShotsSkill : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame and the touches
+
+void GameBubbleshooterLayer::update(float dt) {
+    board_->update(dt);
+    if (!allInited_ && board_->getIsSetUpFinished()) {
+        allInitedStep();
+        allInited_ = true;
+    }
+    refreshShow();
+}
+
+void GameBubbleshooterLayer::allInitedStep() {
+    if (UiConfig::getInstance()->getHaveGuid(UserData::sharedUserData()->getCurrentLevel())) {
+        STAGE_LOG_INFO("level", "level %d has a tutorial; the tutorial overlay comes with its own screen",
+                       UserData::sharedUserData()->getCurrentLevel());
+    }
+}
+
+bool GameBubbleshooterLayer::onTouchBegan(stage::Touch* touch) {
+    return board_->onTouchBegan(touch);
+}
+
+void GameBubbleshooterLayer::onTouchMoved(stage::Touch* touch) {
+    board_->onTouchMoved(touch);
+}
+
+void GameBubbleshooterLayer::onTouchEnded(stage::Touch* touch) {
+    board_->onTouchEnded(touch);
+}
+
+void GameBubbleshooterLayer::keyBackClicked() {
+    if (endLock_) {
+        return;
+    }
+    STAGE_LOG_INFO("level", "back key: the pause dialog comes with the dialogs");
+}
+
+void GameBubbleshooterLayer::onExit() {
+    stage::NotificationCenter::getInstance().removeAllObservers(this);
+    stage::LayoutReader::getInstance().purge();
+    stage::TextureCache& textures = stage::Director::getInstance().getTextureCache();
+    textures.removeAllTextures();
+    textures.removeUnusedTextures();
+    Layer::onExit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shots
+
+void GameBubbleshooterLayer::reduceBubble(int n) {
+    checkGameCollect();
+    // A skill armed for this shot is spent by it.
+    mainSkillArmed_ = {false, false, false};
+    stage::NotificationCenter::getInstance().postNotification("shoot_the_first_bubble");
+    playEffect("shoot");
+    ballNumber_ -= n;
+    if (shotsLabel_) {
+        shotsLabel_->setString(std::to_string(ballNumber_));
+    }
+    colourShotsLabel();
+}
+
+void GameBubbleshooterLayer::colourShotsLabel() {
+    if (!shotsLabel_) {
+        return;
+    }
+    for (const LAVEBUBBLECOLOR& row : UiConfig::getInstance()->getLaveBubbleColors()) {
+        if (ballNumber_ < row.num) {
+            shotsLabel_->setColor(colour(row.colorr, row.colorg, row.colorb));
+            shotsLabel_->setScaleX(row.scalx);
+            shotsLabel_->setScaleY(row.scaly);
+            return;
+        }
+    }
+}
+
+stage::Size GameBubbleshooterLayer::getUpPannelSize() const {
+    stage::Widget* panel = widget("main_goal");
+    return panel ? panel->getContentSize() : stage::Size{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scores
+
+void GameBubbleshooterLayer::addBubbleScore(int points, const stage::Vec2& position, Bubble*) {
+    int p = points;
+    if (comboCount_ > 0) {
+        p *= comboCount_;
+    }
+    if (preLevelSkills_[2]) {
+        p *= 2;
+    }
+    score_ += p;
+    std::vector<const SCOREPARAM*> styles;
+    for (const SCOREPARAM& s : UiConfig::getInstance()->getScoreParams()) {
+        styles.push_back(&s);
+    }
+    showScoreLabel(this, p, position + sideBarShift(), styles);
+}
+
+void GameBubbleshooterLayer::addBigBubbleScore(int points, const stage::Vec2& position) {
+    score_ += points;
+    std::vector<const SCOREPARAM*> styles;
+    for (const BIGSCOREPARAM& s : UiConfig::getInstance()->getBigScoreParams()) {
+        styles.push_back(&s);
+    }
+    showScoreLabel(this, points, position + sideBarShift(), styles);
+}
+
+int GameBubbleshooterLayer::getStarNum() const {
+    return starsForScore(score_, starThresholds_[0], starThresholds_[1], starThresholds_[2]);
+}
+
+void GameBubbleshooterLayer::refreshStars() {
+    if (score_ >= starThresholds_[2] && !starShown_[2]) {
+        starShown_[2] = true;
+        launchStar(3);
+    }
+    // At most one of the lower two starts per refresh: star 1 follows on the next one.
+    if (score_ >= starThresholds_[1] && !starShown_[1]) {
+        starShown_[1] = true;
+        launchStar(2);
+    } else if (score_ >= starThresholds_[0] && !starShown_[0]) {
+        starShown_[0] = true;
+        launchStar(1);
+    }
+    if (auto* bar = dynamic_cast<stage::LoadingBar*>(widget("main_progress_bar"))) {
+        bar->setPercent(progressPercent(score_, starThresholds_[0], starThresholds_[1], starThresholds_[2]));
+    }
+}
+
+void GameBubbleshooterLayer::launchStar(int n) {
+    musicStarBegin();
+    stage::Armature* star = starArmatures_[static_cast<std::size_t>(n - 1)];
+    if (!star) {
+        setShown(widget(kStarLitWidgets[n - 1]), true);
+        return;
+    }
+    const stage::Vec2 at = star->getPosition();
+    const float a = at.x;
+    const float b = at.y;
+    const float h = visibleHeight();
+    stage::BezierPath path;
+    path.controlPoint1 = {a > 0 ? a - 300.0f : a + 300.0f, b};
+    path.controlPoint2 = {a + (0.0f - a) * 0.75f, b - 400.0f};
+    path.endPosition = {0.0f, 0.0f};
+    const float d = a >= 0 ? stage::Vec2{a, b - 400.0f}.length() / (h / 1.2f) : at.length() / h + 1.2f;
+    star->setVisible(true);
+    star->getAnimation()->setFrameEventCallFunc([star](stage::Bone*, const std::string& event, int, int) {
+        if (event == "to_fly") {
+            star->getAnimation()->play("goalStar_fly");
+        }
+    });
+    star->getAnimation()->play("goalStar_add");
+    star->runAction(stage::Sequence::create({
+        stage::EaseSineOut::create(stage::ScaleBy::create(1.0f, 1.5f)),
+        stage::Spawn::create(stage::BezierTo::create(d, path), stage::ScaleTo::create(d, 1.0f)),
+        stage::CallFunc::create([this, star] {
+            playEffect("star_lighten");
+            star->getAnimation()->play("goalStar_get");
+        }),
+    }));
+}
+
+void GameBubbleshooterLayer::refreshShow() {
+    setText(widget("main_score"), std::to_string(score_));
+    refreshStars();
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "%d:%d", gainGoalNum_, goalNumber_);
+    setText(widget("AtlasLabel_num"), goal);
+    if (auto* picture = dynamic_cast<stage::ImageView*>(widget("main_goal_pic"))) {
+        if (!goalPicture_.empty() && goalPicture_ != shownGoalPicture_) {
+            shownGoalPicture_ = goalPicture_;
+            if (!picture->loadPicture(goalPicture_)) {
+                // Reported by the picture loader; the goal keeps the layout's picture.
+            }
+        }
+        picture->setScale(goalPictureScale_);
+    }
+    refreshSkills();
+    if (shotsLabel_) {
+        shotsLabel_->setString(std::to_string(ballNumber_));
+    }
+}
+
+void GameBubbleshooterLayer::refreshSkills() {
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int count = std::max(0, GlobalData::sharedGlobalData()->GetXXSkillNum(mainSkillIds_[k]));
+        mainSkillCounts_[k] = count;
+        stage::Widget* number = widget(kSkillNumbers[k]);
+        setText(number, std::to_string(count));
+        setShown(number, count > 0);
+        setShown(widget(kSkillBadges[k]), count > 0);
+        if (stage::Widget* buy = widget(kSkillButtons[k])) {
+            buy->setEnabled(count <= 0);
+            buy->setVisible(count <= 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Goals
+
+void GameBubbleshooterLayer::sureRemoveBubble(Bubble* bubble) {
+    if (!bubble || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1) {
+        return;
+    }
+    bool counts = false;
+    switch (goalKind_) {
+    case 0:
+        counts = board_->grid().itemAt(bubble->getRowIndex(), bubble->getColumnIndex()) != nullptr;
+        break;
+    case 1:
+        counts = bubble->getData().armature == goalArmature_;
+        break;
+    case 2:
+        counts = bubble->getData().kind == kKindGem && bubble->getData().cellI == 0;
+        break;
+    default:
+        break;
+    }
+    if (counts) {
+        ++signGainGoal_;
+    }
+    if (signGainGoal_ == goalNumber_) {
+        isWin_ = true;
+    }
+}
+
+void GameBubbleshooterLayer::showRemoveBubble(Bubble* bubble) {
+    if (!bubble || goalArmature_.empty() || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1 ||
+        board_->getIsLevelCompleted()) {
+        return;
+    }
+    const int row = bubble->getRowIndex();
+    const int col = bubble->getColumnIndex();
+    switch (goalKind_) {
+    case 0:
+        if (!board_->grid().itemAt(row, col)) {
+            return;
+        }
+        break;
+    case 1:
+        if (bubble->getData().armature != goalArmature_) {
+            return;
+        }
+        break;
+    case 2:
+        if (bubble->getData().kind != kKindGem) {
+            return;
+        }
+        playEffect("catsave");
+        break;
+    default:
+        return;
+    }
+    startGoalFlight(board_->getPosByRowAndCol(row, col));
+}
+
+void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
+    ++startedGoalNum_;
+    stage::Armature* flight = stage::Armature::create(goalArmature_);
+    if (!flight) {
+        // Without its picture the goal object arrives at once, so the goal still counts.
+        landGoalFlight(nullptr);
+        return;
+    }
+    const stage::Vec2 s = start + sideBarShift();
+    const stage::Vec2 t = getTargetPosition() + sideBarShift();
+    flight->setPosition(s);
+    addChild(flight, kFlightZOrder);
+    const float h = visibleHeight();
+    stage::BezierPath path;
+    path.controlPoint1 = {s.x, s.y - 100.0f};
+    float d = 0.0f;
+    if (s.x >= t.x) {
+        path.controlPoint2 = {s.x + (t.x - s.x) * 0.25f, s.y - 400.0f};
+        d = stage::Vec2{s.x, s.y - 400.0f}.distance(t) / (h / 1.2f);
+    } else {
+        path.controlPoint2 = {s.x + (t.x - s.x) * 0.75f, s.y - 400.0f};
+        d = s.distance(t) / h + 0.6f;
+    }
+    path.endPosition = t;
+    const float wait = goalArmature_ == "star" ? 1.0f : (goalArmature_ == "zuanshi" ? 0.3f : 0.0f);
+    flight->getAnimation()->play(goalFly_);
+    flight->runAction(stage::Sequence::create({
+        stage::DelayTime::create(wait),
+        stage::Spawn::create(
+            stage::EaseSineOut::create(stage::BezierTo::create(d, path)),
+            stage::Sequence::create(stage::ScaleTo::create(d / 3.0f, flight->getScale()),
+                                    stage::ScaleTo::create(d / 1.5f, goalArmatureScale_ * 0.5f))),
+        stage::CallFunc::create([this, flight] { landGoalFlight(flight); }),
+    }));
+}
+
+void GameBubbleshooterLayer::landGoalFlight(stage::Armature* flight) {
+    playEffect("collect");
+    if (goalKind_ != 0) {
+        addGainGoalNumber(1);
+    }
+    scheduleOnce([this](float) { checkGameCollect(); }, "checkGameCollect", 0.1f);
+    if (!flight) {
+        return;
+    }
+    flight->getAnimation()->setFrameEventCallFunc([flight](stage::Bone*, const std::string& event, int, int) {
+        if (event == "end") {
+            flight->stopAllActions();
+            flight->removeFromParent();
+        }
+    });
+    flight->getAnimation()->play(goalCollect_);
+}
+
+void GameBubbleshooterLayer::checkGameCollect() {
+    if (goalKind_ != 0) {
+        return;
+    }
+    int uncovered = 0;
+    for (const DOWNDATA& tile : LevelData::getInstance()->getTiles()) {
+        if (IsValidPos(tile.x, tile.y) && !board_->grid().bubbleAt(tile.x, tile.y)) {
+            ++uncovered;
+        }
+    }
+    gainGoalNum_ = uncovered;
+    addGainGoalNumber(0);
+}
+
+void GameBubbleshooterLayer::popStarNumber() {
+    if (goalKind_ != 0) {
+        return;
+    }
+    if (signGainGoal_ > 0) {
+        --signGainGoal_;
+    }
+    if (startedGoalNum_ > 0) {
+        --startedGoalNum_;
+    }
+    addGainGoalNumber(-1);
+}
+
+void GameBubbleshooterLayer::addGainGoalNumber(int n) {
+    gainGoalNum_ = std::max(0, gainGoalNum_ + n);
+    if (usedGameOverButGoalArmFly_ && gainGoalNum_ == startedGoalNum_) {
+        usedGameOverButGoalArmFly_ = false;
+        setAddBubblePannelVisible(true);
+        return;
+    }
+    if (gainGoalNum_ >= goalNumber_ && !gameWin_) {
+        gameWin_ = true;
+        endLock_ = true;
+        board_->getRuleLogic()->completiong();
+    }
+}
+
+stage::Vec2 GameBubbleshooterLayer::getTargetPosition() const {
+    stage::Widget* picture = widget("main_goal_pic");
+    stage::Widget* panel = widget("main_goal");
+    if (!picture || !panel || !picture->getParent() || !picture->getParent()->getParent()) {
+        return {};
+    }
+    const stage::Vec2 world = picture->getParent()->getParent()->convertToWorldSpace(picture->getPosition());
+    const stage::Size size = panel->getContentSize();
+    return world + stage::Vec2{size.width / 2, visibleHeight() - size.height / 2};
+}
+
+stage::Vec2 GameBubbleshooterLayer::getStarPosition(int n) const {
+    stage::Widget* slot = n >= 1 && n <= 3 ? widget(kStarWidgets[n - 1]) : nullptr;
+    stage::Node* parent = slot ? slot->getParent() : nullptr;
+    stage::Node* grand = parent ? parent->getParent() : nullptr;
+    stage::Node* great = grand ? grand->getParent() : nullptr;
+    const stage::Vec2 world = great ? great->convertToWorldSpace(slot->getPosition()) : stage::Vec2{};
+    return stage::Vec2{0.0f, -visibleHeight() / 2} - world;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end
+
+void GameBubbleshooterLayer::gameOver() {
+    if (!gameWin_ && startedGoalNum_ >= goalNumber_ && !useComplete_) {
+        // The last goal objects are still flying: complete the level now.
+        useComplete_ = true;
+        endLock_ = true;
+        board_->getRuleLogic()->completiong();
+        return;
+    }
+    if (usedGameOver_) {
+        return;
+    }
+    usedGameOver_ = true;
+    const int stars = getStarNum();
+    GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(score_, stars);
+    const int level = UserData::sharedUserData()->getCurrentLevel();
+    if (startedGoalNum_ >= goalNumber_ || signGainGoal_ >= goalNumber_) {
+        if (stars >= 1) {
+            saveData(stars);
+        }
+        GlobalData::sharedGlobalData()->setGameWin(stars > 0);
+        const bool ratingPrompt =
+            stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level;
+        outcome_ = "won";
+        STAGE_LOG_INFO("level", "level %d won with %d points and %d stars; the %s comes with the dialogs",
+                       level, score_, stars, ratingPrompt ? "rating prompt" : "result dialog");
+        return;
+    }
+    if (ballNumber_ < 1) {
+        GlobalData::sharedGlobalData()->setGameWin(false);
+        if (signGainGoal_ != gainGoalNum_) {
+            usedGameOverButGoalArmFly_ = true;
+        }
+        setAddBubblePannelVisible(true);
+    }
+}
+
+void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
+    if (!show) {
+        return;
+    }
+    outcome_ = "out of shots";
+    STAGE_LOG_INFO("level", "level %d: out of shots with %d points; the offer comes with the dialogs",
+                   UserData::sharedUserData()->getCurrentLevel(), score_);
+}
+
+void GameBubbleshooterLayer::saveData(int stars) {
+    UserData& profile = *UserData::sharedUserData();
+    const int level = profile.getCurrentLevel();
+    if (profile.GetLevelScore(level) < score_) {
+        profile.SetLevelScore(level, score_);
+    }
+    if (profile.GetLevelStarNum(level) < stars) {
+        profile.SetLevelStarNum(level, stars);
+    }
+    if (level == profile.GetUnlockLevel() && level < UiConfig::getInstance()->getMaxConfigLevel()) {
+        profile.SetUnlockLevel(level + 1, false);
+        profile.SetUnlockLevel(level + 1, true);
+    }
+}
+
+bool GameBubbleshooterLayer::useMaoQiuBubbleTool() {
+    if (preLevelSkills_[0] && board_->getDownLayer()) {
+        board_->getDownLayer()->addMaoQiu();
+        board_->getDownLayer()->addMaoQiu();
+    }
+    return preLevelSkills_[0];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Combos and sounds
+
+void GameBubbleshooterLayer::gameComb(int combo) {
+    comboCount_ = combo;
+    if (combo == 5) {
+        playEffect("5combo");
+    }
+    combo_.show(combo);
+}
+
+void GameBubbleshooterLayer::playEffect(const char* name) {
+    SoundControl::sharedSoundControl()->playEffect(name);
+}
+
+void GameBubbleshooterLayer::musicComplete() {
+    playEffect("complete");
+}
+void GameBubbleshooterLayer::musicBubbleRemove() {
+    playEffect("eliminate");
+}
+void GameBubbleshooterLayer::musicShotNotRemove() {
+    playEffect("noeliminate");
+}
+void GameBubbleshooterLayer::musicBubbleDownToBucket() {
+    playEffect("b_drop_green");
+}
+void GameBubbleshooterLayer::musicShotLaveBubble() {
+    playEffect("bonus");
+}
+void GameBubbleshooterLayer::musicGemBreak() {
+    playEffect("gembreak");
+}
+void GameBubbleshooterLayer::musicRockRemove() {
+    playEffect("rock");
+}
+void GameBubbleshooterLayer::musicLightBubbleSpark() {
+    playEffect("lightning");
+}
+void GameBubbleshooterLayer::musicFireEndBubbleSpark() {
+    playEffect("fire_end");
+}
+void GameBubbleshooterLayer::musicBlackHoleBlast() {
+    playEffect("blackhole");
+}
+void GameBubbleshooterLayer::musicCollideMao(MaoQiu*) {
+    playEffect("b_hit_maoqiu1");
+}
+void GameBubbleshooterLayer::musicCollodeBucket() {
+    playEffect("canhit");
+}
+void GameBubbleshooterLayer::musicBubbleHitWall() {
+    playEffect("wallhit");
+}
+void GameBubbleshooterLayer::musicSwitchBubble() {
+    playEffect("switch");
+}
+void GameBubbleshooterLayer::musicStarBegin() {
+    playEffect("starbegin");
+}
+void GameBubbleshooterLayer::musicMaoRemove() {}
+void GameBubbleshooterLayer::musicBubbleDropInBlackHole() {}
+
+void GameBubbleshooterLayer::musicBombExplode() {
+    playEffect("bomb");
+    OpJni::onEvent("prop_bomb", "prop_bomb", 1);
+}
+
+void GameBubbleshooterLayer::musicFlameBubble() {
+    playEffect("fire");
+    OpJni::onEvent("prop_fire", "prop_fire", 1);
+}

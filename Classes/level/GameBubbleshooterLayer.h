@@ -1,0 +1,180 @@
+#pragma once
+// The level controller: one level attempt. It makes the board, builds the head-up display from
+// "UI/Game_UI.ExportJson", and keeps the counters of the level in play (shots, score, goal progress,
+// stars, combo), hearing what the board, the bubbles, the jars and the furballs report. It decides
+// when the level is complete and, at rest, how it ended.
+
+#include "board/BoardDelegate.h"
+#include "level/ComboDisplay.h"
+#include "stage/Layer.h"
+
+#include <array>
+#include <string>
+
+class b2World;
+class GameBubbleScene;
+class MapLayer;
+namespace stage {
+class Armature;
+class LabelAtlas;
+class Touch;
+class Widget;
+class TouchGroup;
+} // namespace stage
+
+/// Tag of the level controller inside the level scene's layer.
+constexpr int kLevelControllerTag = 39;
+
+/// The level controller.
+class GameBubbleshooterLayer : public stage::Layer, public BoardDelegate {
+public:
+    /// A controller for level in scene, handing world to the board; null when the board cannot be built.
+    static GameBubbleshooterLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    using Layer::init;
+    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    GameBubbleshooterLayer();
+    ~GameBubbleshooterLayer() override;
+
+    /// Set when the out-of-shots offer has been opened.
+    bool getIsExistsFreeGetBubbles() const { return existsFreeGetBubbles_; }
+    void setIsExistsFreeGetBubbles(bool exists) { existsFreeGetBubbles_ = exists; }
+
+    /// The frame: the board's step, the first-ready step once the board is set up, the HUD.
+    void update(float dt) override;
+    bool onTouchBegan(stage::Touch* touch) override;
+    void onTouchMoved(stage::Touch* touch) override;
+    void onTouchEnded(stage::Touch* touch) override;
+    /// The back key (the pause dialog comes with the dialogs; until then it is logged).
+    void keyBackClicked() override;
+    /// Leaving the scene: observers removed, layout and texture caches emptied.
+    void onExit() override;
+
+    // What the board reports and asks.
+    void reduceBubble(int n) override;
+    int getLaveBubbleNum() const override { return ballNumber_; }
+    bool isGameWin() const override { return isWin_; }
+    int getBallNumber() const override { return ballNumber_; }
+    int getGainGoalNum() const override { return gainGoalNum_; }
+    int getGoalNumber() const override { return goalNumber_; }
+    stage::Size getUpPannelSize() const override;
+    void sureRemoveBubble(Bubble* bubble) override;
+    void addBubbleScore(int points, const stage::Vec2& position, Bubble* bubble) override;
+    void addBigBubbleScore(int points, const stage::Vec2& position) override;
+    void showRemoveBubble(Bubble* bubble) override;
+    void popStarNumber() override;
+    void gameComb(int combo) override;
+    void gameOver() override;
+    bool useMaoQiuBubbleTool() override;
+    void musicComplete() override;
+    void musicBubbleRemove() override;
+    void musicShotNotRemove() override;
+    void musicBubbleDownToBucket() override;
+    void musicShotLaveBubble() override;
+    void musicGemBreak() override;
+    void musicRockRemove() override;
+    void musicLightBubbleSpark() override;
+    void musicFireEndBubbleSpark() override;
+    void musicBlackHoleBlast() override;
+    void musicCollideMao(MaoQiu* furball) override;
+    void musicCollodeBucket() override;
+    void musicBombExplode() override;
+    void musicFlameBubble() override;
+    void musicBubbleHitWall() override;
+    void musicSwitchBubble() override;
+    void musicMaoRemove() override;
+    void musicBubbleDropInBlackHole() override;
+    /// A star was reached.
+    void musicStarBegin();
+
+    // The level's counters.
+    /// Stars earned by the score so far.
+    int getStarNum() const;
+    /// Rewrites the HUD: score, bar and stars, goal, skills, shots.
+    void refreshShow();
+    /// n goal objects landed (0 re-checks, negative takes back); completes the level at the goal.
+    void addGainGoalNumber(int n);
+    /// Stores the won level's best score, stars and the next unlocked level.
+    void saveData(int stars);
+    /// Tile goals: counts the tiles no bubble covers.
+    void checkGameCollect();
+    /// Where goal objects fly to: the goal picture.
+    stage::Vec2 getTargetPosition() const;
+    /// Where star n starts, in its widget's space: half a screen below the bottom edge.
+    stage::Vec2 getStarPosition(int n) const;
+    /// The out-of-shots step (its offers come with the dialogs; until then it is logged).
+    void setAddBubblePannelVisible(bool show);
+
+    int getScore() const { return score_; }
+    int getStartedGoalNum() const { return startedGoalNum_; }
+    int getSignGainGoal() const { return signGainGoal_; }
+    int getGoalKind() const { return goalKind_; }
+    const std::string& getGoalArmature() const { return goalArmature_; }
+    int getComboCount() const { return comboCount_; }
+    bool getGameWinFlag() const { return gameWin_; }
+    bool getUseComplete() const { return useComplete_; }
+    bool getUsedGameOver() const { return usedGameOver_; }
+    bool getGoalFlightsPending() const { return usedGameOverButGoalArmFly_; }
+    bool getEndLock() const { return endLock_; }
+    bool getAllInited() const { return allInited_; }
+    bool isStarShown(int n) const { return n >= 1 && n <= 3 && starShown_[static_cast<std::size_t>(n - 1)]; }
+    /// The outcome decided at rest: "" while playing, "won", "out of shots".
+    const std::string& getOutcome() const { return outcome_; }
+    MapLayer* getBoard() const { return board_; }
+    stage::TouchGroup* getHud() const { return hud_; }
+    stage::LabelAtlas* getShotsLabel() const { return shotsLabel_; }
+    const ComboDisplay& getComboDisplay() const { return combo_; }
+    /// A widget of the HUD by name, or null.
+    stage::Widget* widget(const char* name) const;
+
+private:
+    void buildHud();
+    void readLevelParameters();
+    void placeStars();
+    void refreshStars();
+    void launchStar(int n);
+    void refreshSkills();
+    void colourShotsLabel();
+    void startGoalFlight(const stage::Vec2& start);
+    void landGoalFlight(stage::Armature* flight);
+    void allInitedStep();
+    void playEffect(const char* name);
+    stage::Vec2 sideBarShift() const;
+
+    GameBubbleScene* scene_ = nullptr;
+    b2World* world_ = nullptr;
+    MapLayer* board_ = nullptr;
+    stage::TouchGroup* hud_ = nullptr;
+    int ballNumber_ = 0;
+    int gainGoalNum_ = 0;
+    int goalNumber_ = 0;
+    int goalKind_ = 0;
+    std::string goalArmature_;
+    int startedGoalNum_ = 0;
+    int signGainGoal_ = 0;
+    bool isWin_ = false;
+    bool gameWin_ = false;
+    bool useComplete_ = false;
+    bool usedGameOver_ = false;
+    bool usedGameOverButGoalArmFly_ = false;
+    bool allInited_ = false;
+    bool endLock_ = false;
+    int score_ = 0;
+    std::array<int, 3> starThresholds_{};
+    std::array<bool, 3> starShown_{};
+    std::array<stage::Armature*, 3> starArmatures_{};
+    std::string goalPicture_;
+    float goalPictureScale_ = 0.0f;
+    float goalArmatureScale_ = 0.0f;
+    std::string goalFly_;
+    std::string goalCollect_;
+    std::string shownGoalPicture_;
+    std::array<bool, 3> preLevelSkills_{};
+    std::array<int, 3> mainSkillIds_{};
+    std::array<int, 3> mainSkillCounts_{};
+    std::array<bool, 3> mainSkillArmed_{};
+    int comboCount_ = 0;
+    ComboDisplay combo_;
+    stage::LabelAtlas* shotsLabel_ = nullptr;
+    bool existsFreeGetBubbles_ = false;
+    std::string outcome_;
+};

@@ -1,0 +1,858 @@
+#include "rules/RemoveBubbleLogic.h"
+
+#include "board/BoardTags.h"
+#include "board/Bubble.h"
+#include "board/BubbleKind.h"
+#include "board/ContactListener.h"
+#include "board/CreateWithInit.h"
+#include "board/MapLayer.h"
+#include "board/PhysicsUnits.h"
+#include "board/Random.h"
+#include "data/GlobalData.h"
+#include "field/DownBubbleLayer.h"
+#include "field/MaoQiu.h"
+#include "field/MoveBubbleLayer.h"
+#include "stage/CallFunc.h"
+#include "stage/DelayTime.h"
+#include "stage/Log.h"
+#include "stage/Sequence.h"
+#include "stage/armature/Armature.h"
+
+#include <array>
+
+namespace {
+
+constexpr float kRetryCompletion = 0.5f;
+constexpr float kThrowInterval = 0.2f;
+constexpr float kRestCheckInterval = 0.5f;
+// The rainbow ball reaches this many rows above the lowest one.
+constexpr int kRainbowReach = 10;
+
+// Cells already met by a flood fill.
+class CellSet {
+public:
+    bool contains(const RowCol& c) const {
+        return seen_[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)];
+    }
+    void insert(const RowCol& c) {
+        seen_[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)] = true;
+    }
+
+private:
+    std::array<std::array<bool, kGridColumns>, kGridRows> seen_{};
+};
+
+bool isShot(const Bubble* b) {
+    return b && b->getRowIndex() == -1 && b->getColumnIndex() == -1;
+}
+
+// The two bubbles of a contact ordered as (shot, target) when one is a shot; nulls otherwise.
+std::pair<Bubble*, Bubble*> shotAndTarget(const Contact& c) {
+    if (!c.isLive()) {
+        return {nullptr, nullptr};
+    }
+    Bubble* a = ContactListener::bubbleOf(c.fixtureA);
+    Bubble* b = ContactListener::bubbleOf(c.fixtureB);
+    if (!a || !b) {
+        return {nullptr, nullptr};
+    }
+    if (isShot(a) && !isShot(b)) {
+        return {a, b};
+    }
+    if (isShot(b) && !isShot(a)) {
+        return {b, a};
+    }
+    if (isShot(a)) {
+        return {a, b};
+    }
+    return {nullptr, nullptr};
+}
+
+// A one-off effect that removes itself when its movement reports.
+void makeEffect(stage::Node* parent, const char* armature, const char* movement, const stage::Vec2& at,
+                int zOrder) {
+    stage::Armature* effect = stage::Armature::create(armature);
+    if (!effect) {
+        return;
+    }
+    effect->setPosition(at);
+    parent->addChild(effect, zOrder);
+    effect->getAnimation()->setMovementEventCallFunc(
+        [](stage::Armature* a, stage::MovementEventType, const std::string&) {
+            a->getAnimation()->setMovementEventCallFunc(nullptr);
+            a->removeFromParent();
+        });
+    effect->getAnimation()->play(movement);
+    if (effect->getAnimation()->getCurrentMovementID() != movement) {
+        effect->removeFromParent();
+    }
+}
+
+} // namespace
+
+RemoveBubbleLogic* RemoveBubbleLogic::create(MapLayer* map) {
+    return createWithInit<RemoveBubbleLogic>(map);
+}
+
+bool RemoveBubbleLogic::Init(MapLayer* map) {
+    if (!Node::init() || !map) {
+        return false;
+    }
+    map_ = map;
+    world_ = map->getWorld();
+    listener_ = map->getContactListener();
+    combo_ = 0;
+    return true;
+}
+
+Bubble* RemoveBubbleLogic::getBubbleByFixture(b2Fixture* fixture) {
+    lastBubble_ = ContactListener::bubbleOf(fixture);
+    return lastBubble_;
+}
+
+void RemoveBubbleLogic::update(float) {
+    if (!map_->getIsLevelCompleted()) {
+        disposeKongqiBall();
+        disposeBubbleGemBall();
+        disposeShanDianBall();
+        // A swallowed shot leaves the general queue for the next frame.
+        if (!disposeHeiDongBall()) {
+            disposeContactBall();
+        }
+        disposeBubbleHuoQiuBall();
+        disposeZhaDanBubbleBall();
+        disposeCaiQiuBubbleBall();
+    }
+    disposeGatherBall();
+    disposeMaoQiuBall();
+    disposeMusic();
+}
+
+void RemoveBubbleLogic::fallCheck() {
+    FallBubble(checkFallBubble());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attach
+
+Bubble* RemoveBubbleLogic::attachShot(const BUBBLE_DATA& data) {
+    const stage::Size attach = map_->getAttachCell();
+    RowCol cell{static_cast<int>(attach.width), static_cast<int>(attach.height)};
+    if (!IsValidPos(cell.row, cell.col) || map_->grid().bubbleAt(cell.row, cell.col)) {
+        // Only a full field has no empty cell left; the shot is then lost rather than stacked on
+        // another bubble's cell.
+        STAGE_LOG_WARN("rules", "Level/Level_%d.json: no empty cell for the shot at (%d, %d)",
+                       map_->getLevel(), cell.row, cell.col);
+        return nullptr;
+    }
+    if (map_->grid().itemAt(cell.row, cell.col)) {
+        map_->delegate().popStarNumber();
+    }
+    return fixationNewBubble(data, cell);
+}
+
+void RemoveBubbleLogic::disposeContactBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::General);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const Contact c = q[i];
+        if (!c.isLive()) {
+            continue;
+        }
+        Bubble* a = ContactListener::bubbleOf(c.fixtureA);
+        Bubble* b = ContactListener::bubbleOf(c.fixtureB);
+        if (a && b) {
+            Bubble* shot = nullptr;
+            if (a->getRowIndex() == -1 && b->getRowIndex() != -1) {
+                shot = a;
+            } else if (b->getRowIndex() == -1 && a->getRowIndex() != -1) {
+                shot = b;
+            }
+            if (!shot || a->getIsRemove() || b->getIsRemove() || shot->getIsWaitRemove()) {
+                continue;
+            }
+            const BUBBLE_DATA data = shot->getData();
+            shot->removeBubble2();
+            if (Bubble* attached = attachShot(data)) {
+                checkRoundYunDuo(attached);
+                execClearBubble(attached);
+                checkGroundGem(attached);
+                fallCheck();
+            }
+            break;
+        }
+        const stage::Node* nodeA = ContactListener::nodeOf(c.fixtureA);
+        const stage::Node* nodeB = ContactListener::nodeOf(c.fixtureB);
+        Bubble* shot = nullptr;
+        if (nodeA && nodeA->getTag() == kTopBarTag) {
+            shot = b;
+        } else if (nodeB && nodeB->getTag() == kTopBarTag) {
+            shot = a;
+        }
+        if (!shot || shot->getRowIndex() != -1 || shot->getIsRemove()) {
+            continue;
+        }
+        const BUBBLE_DATA data = shot->getData();
+        const bool rainbow = shot->getIsCaiQiu();
+        const bool bomb = shot->getIsZhaDan();
+        shot->removeBubble2();
+        if (rainbow || bomb) {
+            const stage::Size attach = map_->getAttachCell();
+            const RowCol cell{static_cast<int>(attach.width), static_cast<int>(attach.height)};
+            if (map_->grid().itemAt(cell.row, cell.col)) {
+                map_->delegate().popStarNumber();
+            }
+            // The booster goes off where it hit the top, without touching anything.
+            Bubble* temporary = Bubble::create(data, map_);
+            if (temporary) {
+                temporary->initBody(world_, map_->getGridAnchor(), cell, true, 2);
+                map_->getBubbleContainer()->addChild(temporary, 5000);
+                if (stage::Node* display = temporary->getDisplayNode()) {
+                    const stage::Vec2 p = map_->getPosByRowAndCol(cell.row, cell.col);
+                    display->setPosition(p.x, p.y - map_->getFieldOffset());
+                }
+            }
+            fallCheck();
+            if (temporary) {
+                if (rainbow) {
+                    temporary->removeCaiQiu();
+                } else {
+                    temporary->removeZhaDan();
+                }
+            }
+        } else if (Bubble* attached = attachShot(data)) {
+            checkRoundYunDuo(attached);
+            execClearBubble(attached);
+            checkGroundGem(attached);
+            fallCheck();
+        }
+        break;
+    }
+    q.clear();
+}
+
+Bubble* RemoveBubbleLogic::fixationNewBubble(const BUBBLE_DATA& data, RowCol cell) {
+    Bubble* bubble = Bubble::create(data, map_);
+    if (!bubble) {
+        return nullptr;
+    }
+    bubble->initBody(world_, map_->getGridAnchor(), cell, true, 2);
+    map_->getBubbleContainer()->addChild(bubble, 5000);
+    map_->grid().setBubble(cell.row, cell.col, bubble);
+    bubble->setRowColIndex(cell.row, cell.col);
+    map_->grid().addToList(bubble);
+    const stage::Vec2 p = map_->getPosByRowAndCol(cell.row, cell.col);
+    const stage::Vec2 drawn{p.x, p.y - map_->getFieldOffset()};
+    if (stage::Node* display = bubble->getDisplayNode()) {
+        display->setPosition(drawn);
+    }
+    makeEffect(map_->getBubbleContainer(), "lightball", "lightball", drawn, 5001);
+    if (b2Body* body = bubble->GetBody()) {
+        // A little kick upwards: the field gives as the bubble lands.
+        body->SetLinearVelocity(b2Vec2(0.0f, 30.0f));
+    }
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    for (const RowCol& n : around) {
+        if (Bubble* neighbour = map_->grid().bubbleAt(n.row, n.col)) {
+            checkLightningBall(neighbour);
+        }
+    }
+    return bubble;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Match
+
+std::vector<RowCol> RemoveBubbleLogic::findSameBubble(Bubble* start) {
+    std::vector<RowCol> group;
+    if (!start || !IsValidPos(start->getRowIndex(), start->getColumnIndex())) {
+        return group;
+    }
+    CellSet seen;
+    group.push_back(RowCol{start->getRowIndex(), start->getColumnIndex()});
+    seen.insert(group.front());
+    std::vector<RowCol> around;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        around.clear();
+        GetAround(group[i].row, group[i].col, around);
+        for (const RowCol& n : around) {
+            const Bubble* b = map_->grid().bubbleAt(n.row, n.col);
+            if (b && !seen.contains(n) && b->getData().key == start->getData().key) {
+                seen.insert(n);
+                group.push_back(n);
+            }
+        }
+    }
+    return group;
+}
+
+std::vector<RowCol> RemoveBubbleLogic::findClearBubble(Bubble* b) {
+    if (!b) {
+        return {};
+    }
+    std::vector<RowCol> group = findSameBubble(b);
+    return group.size() >= 3 ? group : std::vector<RowCol>{};
+}
+
+void RemoveBubbleLogic::execClearBubble(Bubble* b) {
+    if (!b) {
+        return;
+    }
+    const std::vector<RowCol> group = findClearBubble(b);
+    DownBubbleLayer* bottom = map_->getDownLayer();
+    if (group.size() >= 3) {
+        ++combo_;
+        if (bottom) {
+            bottom->addMaoQiu();
+        }
+    } else {
+        combo_ = 0;
+        map_->delegate().musicShotNotRemove();
+        if (bottom) {
+            bottom->deleteMaoQiu();
+        }
+    }
+    map_->delegate().gameComb(combo_);
+    clearBubble(group);
+}
+
+void RemoveBubbleLogic::clearBubble(const std::vector<RowCol>& cells) {
+    int index = 1;
+    for (const RowCol& c : cells) {
+        Bubble* b = map_->grid().bubbleAt(c.row, c.col);
+        if (!b) {
+            continue;
+        }
+        b->setIRemoveIndex(index);
+        b->removeBubble();
+        map_->grid().setBubble(c.row, c.col, nullptr);
+        ++index;
+        map_->grid().removeFromList(b);
+    }
+}
+
+void RemoveBubbleLogic::removeBubble(Bubble* b) {
+    if (!b) {
+        return;
+    }
+    if (map_->grid().bubbleAt(b->getRowIndex(), b->getColumnIndex()) == b) {
+        map_->grid().setBubble(b->getRowIndex(), b->getColumnIndex(), nullptr);
+    }
+    map_->grid().removeFromList(b);
+    b->removeBubble();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fall
+
+std::vector<RowCol> RemoveBubbleLogic::checkFallBubble() {
+    const BubbleGrid& grid = map_->grid();
+    auto attached = [&](int row, int col) {
+        const Bubble* b = grid.bubbleAt(row, col);
+        return b && !b->getIsWaitRemove() && !b->getIsRemoving();
+    };
+    std::vector<RowCol> linked;
+    CellSet seen;
+    for (int col = 0; col < columnsInRow(0); ++col) {
+        if (attached(0, col)) {
+            linked.push_back(RowCol{0, col});
+            seen.insert(linked.back());
+        }
+    }
+    std::vector<RowCol> result;
+    if (linked.empty()) {
+        // Nothing hangs from the top any more: the whole field goes.
+        for (int row = 0; row < kGridRows; ++row) {
+            for (int col = 0; col < columnsInRow(row); ++col) {
+                if (attached(row, col)) {
+                    result.push_back(RowCol{row, col});
+                }
+            }
+        }
+        return result;
+    }
+    std::vector<RowCol> around;
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        around.clear();
+        GetAround(linked[i].row, linked[i].col, around);
+        for (const RowCol& n : around) {
+            if (!seen.contains(n) && attached(n.row, n.col)) {
+                seen.insert(n);
+                linked.push_back(n);
+            }
+        }
+    }
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < columnsInRow(row); ++col) {
+            if (grid.bubbleAt(row, col) && !seen.contains(RowCol{row, col})) {
+                result.push_back(RowCol{row, col});
+            }
+        }
+    }
+    return result;
+}
+
+void RemoveBubbleLogic::FallBubble(const std::vector<RowCol>& cells) {
+    BubbleGrid& grid = map_->grid();
+    for (const RowCol& c : cells) {
+        Bubble* b = grid.bubbleAt(c.row, c.col);
+        if (!b) {
+            continue;
+        }
+        if (checkLightningBall(b)) {
+            fallCheck();
+            continue;
+        }
+        switch (b->getData().kind) {
+        case kKindAir:
+        case kKindStone:
+        case kKindBlackHole:
+        case kKindFree:
+        case kKindGem:
+            grid.setBubble(c.row, c.col, nullptr);
+            grid.removeFromList(b);
+            b->removeBubble();
+            break;
+        default:
+            b->fallBubble();
+            grid.removeFromList(b);
+            grid.setBubble(c.row, c.col, nullptr);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Special bubbles
+
+void RemoveBubbleLogic::disposeKongqiBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Air);
+    for (const Contact& c : q) {
+        auto [shot, target] = shotAndTarget(c);
+        if (shot && target && target->getData().kind == kKindAir) {
+            removeBubble(target);
+            break;
+        }
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeBubbleGemBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Gem);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [shot, gem] = shotAndTarget(q[i]);
+        if (!shot || !gem || gem->getData().kind != kKindGem) {
+            continue;
+        }
+        const int colour = shot->getColorNumber();
+        if (colour == gem->getData().cellC) {
+            std::vector<RowCol> around;
+            GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+            for (const RowCol& n : around) {
+                removeBubble(map_->grid().bubbleAt(n.row, n.col));
+            }
+            removeBubble(shot);
+            removeBubble(gem);
+            fallCheck();
+        } else {
+            gem->changeBaoshiColor(colour);
+            const BUBBLE_DATA data = shot->getData();
+            Bubble* attached = attachShot(data);
+            shot->removeBubble2();
+            if (attached) {
+                execClearBubble(attached);
+            }
+            fallCheck();
+        }
+        break;
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeShanDianBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Lightning);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [shot, lightning] = shotAndTarget(q[i]);
+        if (!shot || !lightning || lightning->getData().kind != kKindLightning) {
+            continue;
+        }
+        checkLightningBall(lightning);
+        removeBubble(shot);
+        fallCheck();
+        break;
+    }
+    q.clear();
+}
+
+bool RemoveBubbleLogic::disposeHeiDongBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::BlackHole);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [shot, hole] = shotAndTarget(q[i]);
+        if (!shot || !hole || hole->getData().kind != kKindBlackHole) {
+            continue;
+        }
+        shot->removeBubble2();
+        if (!hole->reduceLife()) {
+            removeBubble(hole);
+            fallCheck();
+        }
+        map_->delegate().musicBubbleDropInBlackHole();
+        q.clear();
+        return true;
+    }
+    q.clear();
+    return false;
+}
+
+void RemoveBubbleLogic::disposeBubbleHuoQiuBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Fireball);
+    const bool any = !q.empty();
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [fireball, target] = shotAndTarget(q[i]);
+        if (!fireball || !target || !fireball->getIsHuoQiu()) {
+            continue;
+        }
+        if (target->getData().kind == kKindGem) {
+            fireball->removeHuoQiu();
+            break;
+        }
+        removeBubble(target);
+        fallCheck();
+    }
+    if (any) {
+        fallCheck();
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeZhaDanBubbleBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Bomb);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [bomb, target] = shotAndTarget(q[i]);
+        if (!bomb || !target) {
+            continue;
+        }
+        const stage::Size attach = map_->getAttachCell();
+        std::vector<RowCol> around;
+        GetAround(static_cast<int>(attach.width), static_cast<int>(attach.height), around);
+        for (const RowCol& n : around) {
+            Bubble* b = map_->grid().bubbleAt(n.row, n.col);
+            if (b && b->getData().kind != kKindGem) {
+                removeBubble(b);
+            }
+        }
+        bomb->removeZhaDan();
+        fallCheck();
+        break;
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeCaiQiuBubbleBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Rainbow);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto [ball, target] = shotAndTarget(q[i]);
+        if (!ball || !target) {
+            continue;
+        }
+        const std::string key = target->getData().key;
+        const int lowestRow = map_->getMoveLayer()->getLowestRow();
+        for (int row = std::max(0, lowestRow - kRainbowReach); row < kGridRows; ++row) {
+            for (int col = 0; col < columnsInRow(row); ++col) {
+                Bubble* b = map_->grid().bubbleAt(row, col);
+                if (b && b->getData().key == key && b->getData().kind != kKindGem) {
+                    removeBubble(b);
+                }
+            }
+        }
+        ball->removeCaiQiu();
+        fallCheck();
+        break;
+    }
+    q.clear();
+}
+
+int RemoveBubbleLogic::checkLightningBall(Bubble* b) {
+    if (!b || b->getData().kind != kKindLightning) {
+        return 0;
+    }
+    const int row = b->getRowIndex();
+    for (int col = 0; row >= 0 && row < kGridRows && col < columnsInRow(row); ++col) {
+        Bubble* x = map_->grid().bubbleAt(row, col);
+        // The lightning bubble itself always goes, body or not: a bodiless one far up the field
+        // would otherwise be found cut off again and again.
+        if (x && (x->GetBody() || x == b)) {
+            removeBubble(x);
+        }
+    }
+    return 1;
+}
+
+void RemoveBubbleLogic::checkRoundBall(Bubble* b) {
+    if (!b || b->getData().kind != kKindPlain) {
+        return;
+    }
+    std::vector<RowCol> around;
+    GetAround(b->getRowIndex(), b->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Bubble* stone = map_->grid().bubbleAt(n.row, n.col);
+        if (stone && stone->getData().kind == kKindStone) {
+            removeBubble(stone);
+            fallCheck();
+        }
+    }
+    checkRoundYunDuo(b);
+}
+
+void RemoveBubbleLogic::checkRoundYunDuo(Bubble* b) {
+    if (!b) {
+        return;
+    }
+    std::vector<RowCol> around;
+    GetAround(b->getRowIndex(), b->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Bubble* covered = map_->grid().bubbleAt(n.row, n.col);
+        if (covered && covered->getIsFunction()) {
+            covered->removeYunduo();
+        }
+    }
+}
+
+void RemoveBubbleLogic::checkGroundGem(Bubble* b) {
+    if (!b) {
+        return;
+    }
+    std::vector<RowCol> around;
+    GetAround(b->getRowIndex(), b->getColumnIndex(), around);
+    Bubble* gemCell = nullptr;
+    for (const RowCol& n : around) {
+        Bubble* x = map_->grid().bubbleAt(n.row, n.col);
+        if (x && x->getData().kind == kKindGem) {
+            gemCell = x;
+            break;
+        }
+    }
+    if (!gemCell) {
+        return;
+    }
+    around.clear();
+    GetAround(gemCell->getRowIndex(), gemCell->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Bubble* x = map_->grid().bubbleAt(n.row, n.col);
+        if (x && x->getData().kind == kKindGem && x->getData().cellI == 0) {
+            disposeBubbleGemBall(x, b);
+            return;
+        }
+    }
+}
+
+void RemoveBubbleLogic::disposeBubbleGemBall(Bubble* gem, Bubble* bubble) {
+    if (!gem || !bubble) {
+        return;
+    }
+    const int colour = bubble->getColorNumber();
+    if (colour == gem->getData().cellC) {
+        std::vector<RowCol> around;
+        GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+        for (const RowCol& n : around) {
+            removeBubble(map_->grid().bubbleAt(n.row, n.col));
+        }
+        removeBubble(bubble);
+        removeBubble(gem);
+        fallCheck();
+    } else {
+        gem->changeBaoshiColor(colour);
+        execClearBubble(bubble);
+        fallCheck();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bottom field
+
+void RemoveBubbleLogic::disposeGatherBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Gather);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const Contact c = q[i];
+        if (!c.isLive()) {
+            continue;
+        }
+        Bubble* bubble = ContactListener::bubbleOf(c.fixtureB);
+        const stage::Node* mouth = ContactListener::nodeOf(c.fixtureA);
+        if (!bubble || !mouth) {
+            continue;
+        }
+        const int tag = mouth->getTag();
+        map_->grid().removeFromList(bubble);
+        bubble->removeBubble2();
+        if (DownBubbleLayer* bottom = map_->getDownLayer()) {
+            bottom->playTubeBall(tag);
+        }
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeMaoQiuBall() {
+    std::vector<Contact>& q = listener_->queue(ContactQueue::Furball);
+    for (const Contact& c : q) {
+        if (!c.isLive()) {
+            continue;
+        }
+        MaoQiu* furball = MaoQiu::ofHolder(ContactListener::nodeOf(c.fixtureA));
+        Bubble* bubble = ContactListener::bubbleOf(c.fixtureB);
+        if (!furball) {
+            furball = MaoQiu::ofHolder(ContactListener::nodeOf(c.fixtureB));
+            bubble = ContactListener::bubbleOf(c.fixtureA);
+        }
+        if (furball && bubble) {
+            furball->addScore(bubble);
+        }
+        break;
+    }
+    q.clear();
+}
+
+void RemoveBubbleLogic::disposeMusic() {
+    std::vector<Contact>& rims = listener_->queue(ContactQueue::JarRim);
+    if (!rims.empty()) {
+        map_->delegate().musicCollodeBucket();
+    }
+    rims.clear();
+    std::vector<Contact>& walls = listener_->queue(ContactQueue::Wall);
+    if (!walls.empty()) {
+        map_->delegate().musicBubbleHitWall();
+    }
+    walls.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of a level
+
+void RemoveBubbleLogic::completiong() {
+    if (finished_) {
+        return;
+    }
+    world_->SetGravity(b2Vec2(0.0f, -20.0f));
+    std::vector<Bubble*> inFlight;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        if (bubble && bubble->getIsMoving()) {
+            inFlight.push_back(bubble);
+        }
+    }
+    if (!inFlight.empty()) {
+        for (Bubble* bubble : inFlight) {
+            removeBubble(bubble);
+        }
+        runAction(stage::Sequence::create({stage::DelayTime::create(kRetryCompletion),
+                                           stage::CallFunc::create([this] { completiong(); })}));
+        return;
+    }
+    map_->delegate().musicComplete();
+    map_->setIsLevelCompleted(true);
+    finished_ = true;
+    for (int col = 0; col < columnsInRow(0); ++col) {
+        removeBubble(map_->grid().bubbleAt(0, col));
+    }
+    makeEffect(map_, "shandianEnd", "shandianEnd_Add", map_->getPosByRowAndCol(0, 5), 6000);
+    clerReadyBubble();
+    map_->delegate().musicFireEndBubbleSpark();
+    fallCheck();
+    schedule(
+        [this](float) {
+            unschedule("checkUpdate");
+            throwBubble();
+        },
+        "checkUpdate", kThrowInterval);
+}
+
+void RemoveBubbleLogic::throwBubble() {
+    schedule([this](float) { checkThrowBubbleUpdate(); }, "checkThrowBubbleUpdate", kThrowInterval);
+    if (stage::Armature* glow = stage::Armature::create("glowEnd")) {
+        glow->setPosition(map_->getReadyPos(1));
+        glow->setScaleX(map_->getPlayAreaWidth() / 720.0f);
+        addChild(glow, 0, kBonusGlowTag);
+        glow->getAnimation()->play("glowEnd_run");
+    }
+}
+
+void RemoveBubbleLogic::checkThrowBubbleUpdate() {
+    BoardDelegate& level = map_->delegate();
+    if (level.getLaveBubbleNum() > 0) {
+        level.reduceBubble(1);
+        Bubble* bubble = Bubble::createReadyBubble(map_);
+        if (!bubble) {
+            return;
+        }
+        bubble->initBody(world_, map_->getLauncherAnchor(), RowCol{-1, -1}, true, 1);
+        if (stage::Node* display = bubble->getDisplayNode()) {
+            display->setPosition(map_->getReadyPos(1));
+        }
+        map_->addChild(bubble, 5000);
+        bubble->removeJoint();
+        bubble->fallBubble2();
+        bubble->setIsMoving(true);
+        bubble->setIsReadyShow(true);
+        if (b2Body* body = bubble->GetBody()) {
+            const b2Vec2 centre = body->GetWorldCenter();
+            body->ApplyLinearImpulse(b2Vec2(-30.0f * uniformRandom(), 0.0f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(30.0f * uniformRandom(), 0.0f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(0.0f, 80.0f), centre, true);
+        }
+        level.musicShotLaveBubble();
+        return;
+    }
+    removeChildByTag(kBonusGlowTag);
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        if (bubble && bubble->getDisplayNode()) {
+            bubble->getDisplayNode()->setVisible(true);
+        }
+    }
+    if (bubblesInMotion()) {
+        return;
+    }
+    unschedule("checkThrowBubbleUpdate");
+    level.gameOver();
+}
+
+bool RemoveBubbleLogic::bubblesInMotion() const {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        // A fallen bubble lying still in the bottom field will not reach a jar any more: waiting
+        // for it would never end the level.
+        if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving()) &&
+            !(bubble->getIsfall() && !body->IsAwake())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RemoveBubbleLogic::boardBusy() const {
+    if (bubblesInMotion()) {
+        return true;
+    }
+    for (const stage::Node* child : map_->getBubbleContainer()->getChildren()) {
+        if (child->getTag() == kRemovingBubbleTag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveBubbleLogic::checkGameOver() {
+    schedule([this](float) { checkGameOverUpdate(); }, "checkGameOverUpdate", kRestCheckInterval);
+}
+
+void RemoveBubbleLogic::checkGameOverUpdate() {
+    if (boardBusy()) {
+        return;
+    }
+    unschedule("checkGameOverUpdate");
+    map_->delegate().gameOver();
+}
+
+void RemoveBubbleLogic::clerReadyBubble() {
+    map_->launcher().clearReadyBubbles();
+}

@@ -1,0 +1,92 @@
+// quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
+
+#include "app/AppDelegate.h"
+#include "profile/UserData.h"
+#include "stage/Director.h"
+#include "stage/FileUtils.h"
+#include "stage/Log.h"
+#include "stage/backend/sdl/HostLoop.h"
+#include "stage/backend/sdl/HostOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = "  --level N           open level N directly (1 by default)\n";
+
+// The build assembles Resources/ in the build folder, one level above the program.
+std::string defaultResourceDir() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "Resources";
+    }
+    return (program.parent_path().parent_path() / "Resources").string();
+}
+
+// Reads the options only the game takes; false with a message when one is malformed.
+bool parseGameOptions(const std::vector<std::string>& rest, int& level, std::string& error) {
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& arg = rest[i];
+        std::string value;
+        if (arg == "--level" && i + 1 < rest.size()) {
+            value = rest[++i];
+        } else if (arg.rfind("--level=", 0) == 0) {
+            value = arg.substr(8);
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+        char* end = nullptr;
+        long parsed = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || parsed < 1 || parsed > 9999) {
+            error = "--level needs a level number, got '" + value + "'";
+            return false;
+        }
+        level = static_cast<int>(parsed);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    stage::HostOptions options;
+    std::string error;
+    int level = 1;
+    if (!stage::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
+        !parseGameOptions(options.rest, level, error)) {
+        std::fprintf(stderr, "quellmoor: %s\n%s%s", error.c_str(), stage::hostOptionsUsage().c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::printf("usage: quellmoor [options]\n%s%s", stage::hostOptionsUsage().c_str(), kUsage);
+        return 0;
+    }
+    long seed = stage::seedRandomNumbers(options);
+    STAGE_LOG_INFO("host", "random seed %ld", seed);
+
+    stage::FileUtils& files = stage::FileUtils::getInstance();
+    files.setSearchPaths({options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir});
+    if (!options.userDataDir.empty()) {
+        files.setWritablePath(options.userDataDir);
+    }
+    if (!stage::installSdlBackend(options, "Quellmoor")) {
+        return 1;
+    }
+    int status = 0;
+    {
+        AppDelegate app;
+        UserData::sharedUserData()->setCurrentLevel(level);
+        app.applicationDidFinishLaunching();
+        status = stage::runHostLoop(options);
+        // The scenes go before the process-wide objects they use.
+        stage::Director::getInstance().reset();
+    }
+    return status;
+}
