@@ -201,6 +201,15 @@ void Bubble::createBody() {
         fixture.filter.groupIndex = 0;
         body_->CreateFixture(&fixture);
     }
+    if (body_->GetMass() == 0.0f) {
+        // A dynamic body without density has no mass in this physics version and would pass
+        // through the walls; the launcher bubbles are made to weigh one unit, as they always did.
+        b2MassData mass;
+        mass.mass = 1.0f;
+        mass.center.SetZero();
+        mass.I = 0.0f;
+        body_->SetMassData(&mass);
+    }
     if (display_) {
         display_->setPosition(p);
     }

@@ -49,10 +49,10 @@ public:
     stage::Size panel{720, 120};
     bool furballSkill = false;
 
-    std::vector<int> reduced;     ///< every reduceBubble(n)
-    std::vector<int> combos;      ///< every gameComb(c)
-    std::vector<int> scores;      ///< every addBubbleScore points
-    std::vector<int> bigScores;   ///< every addBigBubbleScore points
+    std::vector<int> reduced;   ///< every reduceBubble(n)
+    std::vector<int> combos;    ///< every gameComb(c)
+    std::vector<int> scores;    ///< every addBubbleScore points
+    std::vector<int> bigScores; ///< every addBigBubbleScore points
     std::vector<Bubble*> removalsStarted;
     std::vector<Bubble*> removalsShown;
     std::map<std::string, int> cues; ///< sound cue name -> calls
@@ -119,7 +119,8 @@ public:
 class LevelBuilder {
 public:
     /// One bubble of type key at (row, col).
-    LevelBuilder& bubble(int row, int col, const std::string& key, int I = 0, int C = 0, const std::string& F = "N") {
+    LevelBuilder& bubble(int row, int col, const std::string& key, int I = 0, int C = 0,
+                         const std::string& F = "N") {
         std::ostringstream s;
         s << R"({"key":")" << key << R"(","x":)" << row << R"(,"y":)" << col << R"(,"T":0,"I":)" << I
           << R"(,"C":)" << C << R"(,"F":")" << F << R"("})";
@@ -184,8 +185,8 @@ public:
         s << R"(],"bubble":[)" << join(bubbles_) << R"(],"sub":[],"tile":[)" << join(tiles_) << "],";
         s << R"("Star":{"star1":)" << stars_[0] << R"(,"star2":)" << stars_[1] << R"(,"star3":)" << stars_[2]
           << "},";
-        s << R"("LevelType":{"Type":)" << goalType_ << R"(,"Number":)" << goalNumber_ << R"(,"Key":")" << goalKey_
-          << R"("},"BallNumber":)" << ballNumber_ << "}";
+        s << R"("LevelType":{"Type":)" << goalType_ << R"(,"Number":)" << goalNumber_ << R"(,"Key":")"
+          << goalKey_ << R"("},"BallNumber":)" << ballNumber_ << "}";
         return s.str();
     }
 
@@ -219,8 +220,8 @@ public:
         stage::Director& director = stage::Director::getInstance();
         director.setBackend(std::move(backend));
         const bool tall = frame.height / frame.width > 1.6f;
-        director.setDesignResolutionSize(720, 1280,
-                                         tall ? stage::ResolutionPolicy::FixedWidth : stage::ResolutionPolicy::FixedHeight);
+        director.setDesignResolutionSize(
+            720, 1280, tall ? stage::ResolutionPolicy::FixedWidth : stage::ResolutionPolicy::FixedHeight);
         director.setFixedTimeStep(1.0f / 60.0f);
 
         char pattern[] = "/tmp/quellmoor-board-XXXXXX";
@@ -373,12 +374,13 @@ private:
         for (const std::string& f : UpData::SharedUpDate()->getArmatureFilePaths()) {
             files.push_back(f);
         }
-        for (const char* f : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-                              "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson", "Skill/fireball/fireball.ExportJson",
-                              "Skill/zhadan/zhadan.ExportJson", "Skill/caiqiu/caiqiu.ExportJson",
-                              "Skill/tube/tube.ExportJson", "Skill/ballRound/ballRound.ExportJson",
-                              "Skill/shandianEnd/shandianEnd.ExportJson", "Skill/glowEnd/glowEnd.ExportJson",
-                              "lightball/lightball.ExportJson", "coin/coin.ExportJson"}) {
+        for (const char* f :
+             {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+              "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson", "Skill/fireball/fireball.ExportJson",
+              "Skill/zhadan/zhadan.ExportJson", "Skill/caiqiu/caiqiu.ExportJson",
+              "Skill/tube/tube.ExportJson", "Skill/ballRound/ballRound.ExportJson",
+              "Skill/shandianEnd/shandianEnd.ExportJson", "Skill/glowEnd/glowEnd.ExportJson",
+              "lightball/lightball.ExportJson", "coin/coin.ExportJson"}) {
             files.push_back(f);
         }
         for (const std::string& f : files) {
