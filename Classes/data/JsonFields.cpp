@@ -1,5 +1,6 @@
 #include "data/JsonFields.h"
 
+#include "stage/FileUtils.h"
 #include "stage/Log.h"
 
 #include <cmath>
@@ -18,6 +19,16 @@ bool parseJsonText(const std::string& file, const std::string& text, rapidjson::
         return false;
     }
     return true;
+}
+
+bool readJsonFile(const std::string& path, rapidjson::Document& document) {
+    std::string text;
+    return stage::FileUtils::getInstance().readFile(path, text) && parseJsonText(path, text, document);
+}
+
+const rapidjson::Value& JsonFields::orEmpty(const rapidjson::Value* object) {
+    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+    return object ? *object : kEmpty;
 }
 
 const rapidjson::Value* JsonFields::member(const rapidjson::Value& object, const char* name) const {

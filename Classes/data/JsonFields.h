@@ -5,10 +5,15 @@
 
 #include <rapidjson/document.h>
 #include <string>
+#include <vector>
 
 /// Parses a whole JSON text. False, with one log line naming file, when text is not JSON.
 [[nodiscard]] bool parseJsonText(const std::string& file, const std::string& text,
                                  rapidjson::Document& document);
+
+/// Reads and parses the file at path. False, with one log line naming it, when it cannot be read or
+/// is not a JSON object.
+[[nodiscard]] bool readJsonFile(const std::string& path, rapidjson::Document& document);
 
 /// Typed member access for one file's objects, reporting its first malformed member.
 class JsonFields {
@@ -33,6 +38,24 @@ public:
                                       bool required = false);
     /// True when value is an object; otherwise reports an array entry that is not one.
     bool isEntryObject(const rapidjson::Value& value, const char* arrayName);
+
+    /// readEntry applied to every object of the array member name, in order (absent or not an array:
+    /// none; entries that are not objects are skipped, reported).
+    template <typename Entry, typename ReadEntry>
+    std::vector<Entry> readList(const rapidjson::Value& object, const char* name, ReadEntry readEntry) {
+        std::vector<Entry> list;
+        if (const rapidjson::Value* array = getArray(object, name)) {
+            for (const rapidjson::Value& entry : array->GetArray()) {
+                if (isEntryObject(entry, name)) {
+                    list.push_back(readEntry(entry));
+                }
+            }
+        }
+        return list;
+    }
+
+    /// *object, or an empty object when object is null, so that an absent member reads as defaults.
+    static const rapidjson::Value& orEmpty(const rapidjson::Value* object);
 
     /// Number of malformed members met so far.
     int problemCount() const { return problems_; }

@@ -4,7 +4,6 @@
 #include "profile/UserData.h"
 #include "stage/AudioEngine.h"
 #include "stage/Clock.h"
-#include "stage/FileUtils.h"
 #include "stage/Log.h"
 
 #include <cmath>
@@ -54,35 +53,25 @@ SoundControl::SoundControl() {
 }
 
 void SoundControl::loadCatalogue(const std::string& path) {
-    std::string text;
-    if (!stage::FileUtils::getInstance().readFile(path, text)) {
-        return;
-    }
     rapidjson::Document document;
-    if (!parseJsonText(path, text, document)) {
+    if (!readJsonFile(path, document)) {
         return;
     }
     JsonFields fields(path);
-    catalogue_.clear();
-    if (const rapidjson::Value* entries = fields.getArray(document, "soundUrl")) {
-        for (const rapidjson::Value& entry : entries->GetArray()) {
-            if (!fields.isEntryObject(entry, "soundUrl")) {
-                continue;
-            }
-            SOUNDPARAM sound;
-            sound.open = fields.getBool(entry, "open");
-            sound.name = fields.getString(entry, "name");
-            sound.path = fields.getString(entry, "path");
-            const float seconds = fields.getFloat(entry, "timepiece");
-            sound.timepiece =
-                std::isfinite(seconds) && std::fabs(seconds) < 2.0e6f ? static_cast<int>(seconds * 1000) : 0;
-            sound.lastRequestMs = 1;
-            if (sound.name != "bgm") {
-                stage::AudioEngine::getInstance().preloadEffect(sound.path);
-            }
-            catalogue_.push_back(std::move(sound));
+    catalogue_ = fields.readList<SOUNDPARAM>(document, "soundUrl", [&](const rapidjson::Value& entry) {
+        SOUNDPARAM sound;
+        sound.open = fields.getBool(entry, "open");
+        sound.name = fields.getString(entry, "name");
+        sound.path = fields.getString(entry, "path");
+        const float seconds = fields.getFloat(entry, "timepiece");
+        sound.timepiece =
+            std::isfinite(seconds) && std::fabs(seconds) < 2.0e6f ? static_cast<int>(seconds * 1000) : 0;
+        sound.lastRequestMs = 1;
+        if (sound.name != "bgm") {
+            stage::AudioEngine::getInstance().preloadEffect(sound.path);
         }
-    }
+        return sound;
+    });
     if (catalogue_.size() < 2) {
         STAGE_LOG_WARN("data", "%s: the catalogue has %zu entries; unknown names play nothing", path.c_str(),
                        catalogue_.size());

@@ -14,26 +14,6 @@ std::unique_ptr<UiConfig>& instance() {
     return config;
 }
 
-const rapidjson::Value& noObject() {
-    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
-    return kEmpty;
-}
-
-// The entries of the array member name read with readEntry (absent or not an array: none).
-template <typename Entry, typename ReadEntry>
-std::vector<Entry> readList(JsonFields& fields, const rapidjson::Value& object, const char* name,
-                            ReadEntry readEntry) {
-    std::vector<Entry> list;
-    if (const rapidjson::Value* array = fields.getArray(object, name)) {
-        for (const rapidjson::Value& entry : array->GetArray()) {
-            if (fields.isEntryObject(entry, name)) {
-                list.push_back(readEntry(entry));
-            }
-        }
-    }
-    return list;
-}
-
 template <typename Style> Style readScoreStyle(JsonFields& f, const rapidjson::Value& e) {
     Style s;
     s.socre = f.getInt(e, "socre");
@@ -52,7 +32,7 @@ template <typename Style> Style readScoreStyle(JsonFields& f, const rapidjson::V
 }
 
 SKILLTRIPLE readSkillTriple(JsonFields& f, const rapidjson::Value* object) {
-    const rapidjson::Value& e = object ? *object : noObject();
+    const rapidjson::Value& e = JsonFields::orEmpty(object);
     return SKILLTRIPLE{f.getInt(e, "first"),   f.getFloat(e, "fscal"), f.getInt(e, "second"),
                        f.getFloat(e, "sscal"), f.getInt(e, "three"),   f.getFloat(e, "tscal")};
 }
@@ -82,12 +62,8 @@ void UiConfig::destroyInstance() {
 }
 
 bool UiConfig::InitUiConfig(const std::string& path) {
-    std::string text;
-    if (!stage::FileUtils::getInstance().readFile(path, text)) {
-        return false;
-    }
     rapidjson::Document document;
-    if (!parseJsonText(path, text, document)) {
+    if (!readJsonFile(path, document)) {
         return false;
     }
     JsonFields f(path);
@@ -100,19 +76,19 @@ bool UiConfig::InitUiConfig(const std::string& path) {
     initGold_ = f.getInt(root, "initgold");
     levelCount_ = f.getInt(root, "levelCount");
 
-    initSkills_ = readList<INITSKILL>(f, root, "initskill", [&](const rapidjson::Value& e) {
+    initSkills_ = f.readList<INITSKILL>(root, "initskill", [&](const rapidjson::Value& e) {
         return INITSKILL{f.getInt(e, "skillth"), f.getInt(e, "num")};
     });
-    guidParams_ = readList<GUIDPARAM>(f, root, "guid_param", [&](const rapidjson::Value& e) {
+    guidParams_ = f.readList<GUIDPARAM>(root, "guid_param", [&](const rapidjson::Value& e) {
         GUIDPARAM guide;
         guide.level = f.getInt(e, "level");
-        guide.picarray = readList<GUIDITEM>(f, e, "picarray", [&](const rapidjson::Value& page) {
+        guide.picarray = f.readList<GUIDITEM>(e, "picarray", [&](const rapidjson::Value& page) {
             return GUIDITEM{f.getString(page, "picname"), f.getInt(page, "fontsize"),
                             f.getString(page, "noticestr")};
         });
         return guide;
     });
-    shop_ = readList<SHOPCONFIG>(f, root, "shop", [&](const rapidjson::Value& e) {
+    shop_ = f.readList<SHOPCONFIG>(root, "shop", [&](const rapidjson::Value& e) {
         return SHOPCONFIG{f.getString(e, "pricestr"), f.getFloat(e, "price"), f.getString(e, "goldstr"),
                           f.getInt(e, "goldnumber"), f.getString(e, "discountstr")};
     });
@@ -121,11 +97,11 @@ bool UiConfig::InitUiConfig(const std::string& path) {
                        "%s: \"shop\" has %zu coin packs, the store sells 5; the missing ones credit nothing",
                        path.c_str(), shop_.size());
     }
-    skillItems_ = readList<SKILLITEMS>(f, root, "skillitems", [&](const rapidjson::Value& e) {
+    skillItems_ = f.readList<SKILLITEMS>(root, "skillitems", [&](const rapidjson::Value& e) {
         SKILLITEMS skill;
         skill.skillth = f.getInt(e, "skillth");
-        std::vector<SKILLIT> packs = readList<SKILLIT>(
-            f, e, "param", [&](const rapidjson::Value& pack) { return readSkillPack(f, pack); });
+        std::vector<SKILLIT> packs = f.readList<SKILLIT>(
+            e, "param", [&](const rapidjson::Value& pack) { return readSkillPack(f, pack); });
         if (packs.size() > skill.param.size()) {
             STAGE_LOG_WARN("data", "%s: skill %d has %zu packs; the first %zu are used", path.c_str(),
                            skill.skillth, packs.size(), skill.param.size());
@@ -137,7 +113,7 @@ bool UiConfig::InitUiConfig(const std::string& path) {
     });
     selectedSkill_ = readSkillTriple(f, f.getObject(root, "selectedskill"));
     mainSkill_ = readSkillTriple(f, f.getObject(root, "mainskill"));
-    goalMaps_ = readList<GOALMAP>(f, root, "goalmaps", [&](const rapidjson::Value& e) {
+    goalMaps_ = f.readList<GOALMAP>(root, "goalmaps", [&](const rapidjson::Value& e) {
         GOALMAP goal;
         goal.key = f.getString(e, "key");
         goal.name = f.getString(e, "name");
@@ -152,21 +128,21 @@ bool UiConfig::InitUiConfig(const std::string& path) {
         goal.armpath = f.getString(e, "armpath");
         return goal;
     });
-    const rapidjson::Value* add5 = f.getObject(root, "mainadd5");
-    add5GoldNumber_ = f.getInt(add5 ? *add5 : noObject(), "goldnumber");
-    add5BubbleNumber_ = f.getInt(add5 ? *add5 : noObject(), "addbubblenum");
-    scrollViewBgs_ = readList<SCROLLVIEWBG>(f, root, "scrollviewbg", [&](const rapidjson::Value& e) {
+    const rapidjson::Value& add5 = JsonFields::orEmpty(f.getObject(root, "mainadd5"));
+    add5GoldNumber_ = f.getInt(add5, "goldnumber");
+    add5BubbleNumber_ = f.getInt(add5, "addbubblenum");
+    scrollViewBgs_ = f.readList<SCROLLVIEWBG>(root, "scrollviewbg", [&](const rapidjson::Value& e) {
         return SCROLLVIEWBG{f.getInt(e, "page"), f.getString(e, "bgpath")};
     });
-    scrollMenuPics_ = readList<SCROLLMENUPIC>(f, root, "scrollmenupic", [&](const rapidjson::Value& e) {
+    scrollMenuPics_ = f.readList<SCROLLMENUPIC>(root, "scrollmenupic", [&](const rapidjson::Value& e) {
         return SCROLLMENUPIC{f.getInt(e, "starnumber"), f.getString(e, "picpath")};
     });
-    scoreParams_ = readList<SCOREPARAM>(
-        f, root, "scoreparam", [&](const rapidjson::Value& e) { return readScoreStyle<SCOREPARAM>(f, e); });
-    bigScoreParams_ = readList<BIGSCOREPARAM>(f, root, "bigscoreparam", [&](const rapidjson::Value& e) {
+    scoreParams_ = f.readList<SCOREPARAM>(
+        root, "scoreparam", [&](const rapidjson::Value& e) { return readScoreStyle<SCOREPARAM>(f, e); });
+    bigScoreParams_ = f.readList<BIGSCOREPARAM>(root, "bigscoreparam", [&](const rapidjson::Value& e) {
         return readScoreStyle<BIGSCOREPARAM>(f, e);
     });
-    encourages_ = readList<ENCOURAGE>(f, root, "encourage", [&](const rapidjson::Value& e) {
+    encourages_ = f.readList<ENCOURAGE>(root, "encourage", [&](const rapidjson::Value& e) {
         ENCOURAGE praise;
         praise.colorr = f.getInt(e, "colorr");
         praise.colorg = f.getInt(e, "colorg");
@@ -182,30 +158,30 @@ bool UiConfig::InitUiConfig(const std::string& path) {
         return praise;
     });
     const rapidjson::Value* lave = f.getObject(root, "lavebubbleparam");
-    const rapidjson::Value& laveObject = lave ? *lave : noObject();
+    const rapidjson::Value& laveObject = JsonFields::orEmpty(lave);
     laveBubbleParam_ = LAVEBUBBLEPARAM{lave ? f.getString(laveObject, "atlaspng") : std::string(),
                                        f.getInt(laveObject, "width"), f.getInt(laveObject, "height"),
                                        f.getFloat(laveObject, "scal")};
-    laveBubbleColors_ = readList<LAVEBUBBLECOLOR>(f, root, "lavebubblecolor", [&](const rapidjson::Value& e) {
+    laveBubbleColors_ = f.readList<LAVEBUBBLECOLOR>(root, "lavebubblecolor", [&](const rapidjson::Value& e) {
         return LAVEBUBBLECOLOR{f.getInt(e, "num"),    f.getInt(e, "colorr"),  f.getInt(e, "colorg"),
                                f.getInt(e, "colorb"), f.getFloat(e, "scalx"), f.getFloat(e, "scaly")};
     });
-    buyNotices_ = readList<BUYNOTICE>(f, root, "buy_notice", [&](const rapidjson::Value& e) {
+    buyNotices_ = f.readList<BUYNOTICE>(root, "buy_notice", [&](const rapidjson::Value& e) {
         return BUYNOTICE{f.getInt(e, "skillth"), f.getInt(e, "fontsize"), f.getString(e, "noticestr")};
     });
-    selectedNotices_ = readList<SELECTEDNOTICE>(f, root, "selected_notice", [&](const rapidjson::Value& e) {
+    selectedNotices_ = f.readList<SELECTEDNOTICE>(root, "selected_notice", [&](const rapidjson::Value& e) {
         return SELECTEDNOTICE{f.getInt(e, "leveltype"), f.getInt(e, "fontsize"), f.getString(e, "noticestr")};
     });
     const rapidjson::Value* level = f.getObject(root, "mainlvparam");
-    const rapidjson::Value& levelObject = level ? *level : noObject();
+    const rapidjson::Value& levelObject = JsonFields::orEmpty(level);
     mainLvParam_ = MAINLVPARAM{f.getInt(levelObject, "fontsize"), f.getInt(levelObject, "colorr"),
                                f.getInt(levelObject, "colorg"), f.getInt(levelObject, "colorb"),
                                level ? f.getString(levelObject, "fonttype") : std::string()};
-    comboFonts_ = readList<COMBOFONT>(f, root, "ComboFont", [&](const rapidjson::Value& e) {
+    comboFonts_ = f.readList<COMBOFONT>(root, "ComboFont", [&](const rapidjson::Value& e) {
         return COMBOFONT{f.getInt(e, "th"), f.getInt(e, "width"), f.getInt(e, "heigh"),
                          f.getString(e, "picpath")};
     });
-    comboFontParams_ = readList<COMBOFONTPARAM>(f, root, "ComboFontParam", [&](const rapidjson::Value& e) {
+    comboFontParams_ = f.readList<COMBOFONTPARAM>(root, "ComboFontParam", [&](const rapidjson::Value& e) {
         COMBOFONTPARAM row;
         row.num = f.getInt(e, "num");
         row.armname = f.getString(e, "armname");
@@ -219,10 +195,10 @@ bool UiConfig::InitUiConfig(const std::string& path) {
         row.persety = f.getFloat(e, "persety");
         return row;
     });
-    comboArms_ = readList<COMBOARM>(f, root, "ComboArm", [&](const rapidjson::Value& e) {
+    comboArms_ = f.readList<COMBOARM>(root, "ComboArm", [&](const rapidjson::Value& e) {
         return COMBOARM{f.getInt(e, "th"), f.getString(e, "armpath")};
     });
-    comboArmParams_ = readList<COMBOARMPARAM>(f, root, "ComboArmParam", [&](const rapidjson::Value& e) {
+    comboArmParams_ = f.readList<COMBOARMPARAM>(root, "ComboArmParam", [&](const rapidjson::Value& e) {
         return COMBOARMPARAM{f.getInt(e, "num"),        f.getBool(e, "current"),
                              f.getString(e, "armname"), f.getString(e, "displayname"),
                              f.getFloat(e, "persetx"),  f.getFloat(e, "persety")};
