@@ -16,6 +16,7 @@
 #include "data/SharedGameData.h"
 #include "data/UpData.h"
 #include "field/MoveBubbleLayer.h"
+#include "level/LevelAssets.h"
 #include "rules/RemoveBubbleLogic.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -364,29 +365,8 @@ private:
     stage::Vec2 shift() const { return {board ? board->getSideBarShift() : 0.0f, 0.0f}; }
 
     void registerAnimations() {
-        BubbleData::SharedBubbleDate()->initData();
-        DownData::SharedDownDate()->initData();
-        UpData::SharedUpDate()->initData();
-        std::vector<std::string> files = BubbleData::SharedBubbleDate()->getArmatureFilePaths();
-        for (const std::string& f : DownData::SharedDownDate()->getArmatureFilePaths()) {
-            files.push_back(f);
-        }
-        for (const std::string& f : UpData::SharedUpDate()->getArmatureFilePaths()) {
-            files.push_back(f);
-        }
-        for (const char* f :
-             {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-              "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson", "Skill/fireball/fireball.ExportJson",
-              "Skill/zhadan/zhadan.ExportJson", "Skill/caiqiu/caiqiu.ExportJson",
-              "Skill/tube/tube.ExportJson", "Skill/ballRound/ballRound.ExportJson",
-              "Skill/shandianEnd/shandianEnd.ExportJson", "Skill/glowEnd/glowEnd.ExportJson",
-              "lightball/lightball.ExportJson", "coin/coin.ExportJson"}) {
-            files.push_back(f);
-        }
-        for (const std::string& f : files) {
-            if (!stage::ArmatureDataManager::getInstance().addArmatureFileInfo(f)) {
-                warnings.push_back("animation file " + f + " did not load");
-            }
+        if (!preloadLevelAssets()) {
+            warnings.push_back("some animation files did not load");
         }
     }
 
