@@ -7,10 +7,6 @@
 namespace stage {
 namespace {
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 void readPose(JsonFields& f, BonePose& pose) {
     f.optional("x", pose.x);
     f.optional("y", pose.y);
@@ -56,30 +52,29 @@ void readBones(JsonFields& armatureFields, ArmatureData& armature, std::string& 
         if (!f.ok()) {
             return;
         }
-        JsonFields named((*bones)[i], armatureFields.where() + ", bone " + quoted(bone.name), error);
-        named.optional("name", bone.name);
+        f.setWhere(armatureFields.where() + ", bone " + JsonFields::quoted(bone.name));
         if (bone.name.empty() || armature.findBone(bone.name) >= 0) {
-            named.fail("bone names must be non-empty and unique");
+            f.fail("bone names must be non-empty and unique");
             return;
         }
         std::string parent;
-        named.optional("parent", parent);
+        f.optional("parent", parent);
         if (!parent.empty()) {
             bone.parent = armature.findBone(parent);
             if (bone.parent < 0) {
-                named.fail("parent " + quoted(parent) + " must be a bone listed before this one");
+                f.fail("parent " + JsonFields::quoted(parent) + " must be a bone listed before this one");
                 return;
             }
         }
-        named.optional("z", bone.zOrder);
-        readPose(named, bone.rest);
-        readDisplays(named, bone, error);
+        f.optional("z", bone.zOrder);
+        readPose(f, bone.rest);
+        readDisplays(f, bone, error);
         bone.displayIndex = bone.displays.empty() ? -1 : 0;
-        named.optional("display", bone.displayIndex);
-        if (named.ok() && !displayIndexFits(bone.displayIndex, bone)) {
-            named.fail("\"display\" must be -1 or the index of one of its displays");
+        f.optional("display", bone.displayIndex);
+        if (f.ok() && !displayIndexFits(bone.displayIndex, bone)) {
+            f.fail("\"display\" must be -1 or the index of one of its displays");
         }
-        named.rejectUnknownMembers();
+        f.rejectUnknownMembers();
         armature.bones.push_back(std::move(bone));
     }
 }
@@ -134,17 +129,16 @@ void readTracks(JsonFields& movementFields, const ArmatureData& armature, Moveme
         BoneTrack track;
         track.bone = armature.findBone(boneName);
         if (track.bone < 0) {
-            f.fail("there is no bone " + quoted(boneName));
+            f.fail("there is no bone " + JsonFields::quoted(boneName));
             return;
         }
         if (movement.trackOfBone[static_cast<std::size_t>(track.bone)] >= 0) {
-            f.fail("bone " + quoted(boneName) + " has a track already");
+            f.fail("bone " + JsonFields::quoted(boneName) + " has a track already");
             return;
         }
-        JsonFields named((*tracks)[i], movementFields.where() + ", track " + quoted(boneName), error);
-        named.optional("bone", boneName);
-        readKeyframes(named, movement, armature.bones[static_cast<std::size_t>(track.bone)], track, error);
-        named.rejectUnknownMembers();
+        f.setWhere(movementFields.where() + ", track " + JsonFields::quoted(boneName));
+        readKeyframes(f, movement, armature.bones[static_cast<std::size_t>(track.bone)], track, error);
+        f.rejectUnknownMembers();
         movement.trackOfBone[static_cast<std::size_t>(track.bone)] = static_cast<int>(movement.tracks.size());
         movement.tracks.push_back(std::move(track));
     }
@@ -169,7 +163,7 @@ void readEvents(JsonFields& movementFields, const ArmatureData& armature, Moveme
         }
         event.bone = armature.findBone(boneName);
         if (event.bone < 0) {
-            f.fail("there is no bone " + quoted(boneName));
+            f.fail("there is no bone " + JsonFields::quoted(boneName));
         } else if (event.frame < 0 || event.frame > movement.durationFrames) {
             f.fail("\"frame\" must lie within 0.." + std::to_string(movement.durationFrames));
         } else if (event.name.empty()) {
@@ -188,13 +182,12 @@ void readMovements(JsonFields& armatureFields, ArmatureData& armature, std::stri
     }
     for (rapidjson::SizeType i = 0; i < movements->Size() && armatureFields.ok(); ++i) {
         MovementData movement;
-        JsonFields first((*movements)[i], armatureFields.where() + ", movement " + std::to_string(i), error);
-        first.required("name", movement.name);
-        if (!first.ok()) {
+        JsonFields f((*movements)[i], armatureFields.where() + ", movement " + std::to_string(i), error);
+        f.required("name", movement.name);
+        if (!f.ok()) {
             return;
         }
-        JsonFields f((*movements)[i], armatureFields.where() + ", movement " + quoted(movement.name), error);
-        f.optional("name", movement.name);
+        f.setWhere(armatureFields.where() + ", movement " + JsonFields::quoted(movement.name));
         if (movement.name.empty() || armature.findMovement(movement.name)) {
             f.fail("movement names must be non-empty and unique");
             return;
@@ -230,16 +223,7 @@ bool readArmatureFile(const std::string& text, std::vector<ArmatureData>& out, s
         return false;
     }
     JsonFields file(document, "", error);
-    std::string format;
-    int version = 0;
-    file.required("format", format);
-    file.required("version", version);
-    if (file.ok() && format != kArmatureFileFormat) {
-        file.fail(std::string("\"format\" must be \"") + kArmatureFileFormat + "\"");
-    }
-    if (file.ok() && version != 1) {
-        file.fail("\"version\" " + std::to_string(version) + " is not known (1 is)");
-    }
+    file.requireFileHeader(kArmatureFileFormat, 1);
     const rapidjson::Value* armatures = file.array("armatures");
     if (file.ok() && (!armatures || armatures->Empty())) {
         file.fail("\"armatures\" must list at least one armature");
@@ -248,13 +232,12 @@ bool readArmatureFile(const std::string& text, std::vector<ArmatureData>& out, s
     std::vector<ArmatureData> result;
     for (rapidjson::SizeType i = 0; file.ok() && i < armatures->Size(); ++i) {
         ArmatureData armature;
-        JsonFields first((*armatures)[i], "armature " + std::to_string(i), error);
-        first.required("name", armature.name);
-        if (!first.ok()) {
+        JsonFields f((*armatures)[i], "armature " + std::to_string(i), error);
+        f.required("name", armature.name);
+        if (!f.ok()) {
             break;
         }
-        JsonFields f((*armatures)[i], "armature " + quoted(armature.name), error);
-        f.optional("name", armature.name);
+        f.setWhere("armature " + JsonFields::quoted(armature.name));
         bool duplicate = std::any_of(result.begin(), result.end(),
                                      [&](const ArmatureData& a) { return a.name == armature.name; });
         if (armature.name.empty() || duplicate) {

@@ -153,6 +153,20 @@ void JsonFields::rejectUnknownMembers() {
     }
 }
 
+void JsonFields::requireFileHeader(const char* format, int version) {
+    std::string foundFormat;
+    int foundVersion = 0;
+    required("format", foundFormat);
+    required("version", foundVersion);
+    if (ok() && foundFormat != format) {
+        fail("\"format\" must be " + quoted(format));
+    }
+    if (ok() && foundVersion != version) {
+        fail("\"version\" " + std::to_string(foundVersion) + " is not known (" + std::to_string(version) +
+             " is)");
+    }
+}
+
 bool parseJsonText(const std::string& text, rapidjson::Document& out, std::string& error) {
     out.Parse(text.c_str(), text.size());
     if (out.HasParseError()) {

@@ -22,6 +22,8 @@ public:
     /// True while no problem was found, here or by another reader sharing the error text.
     bool ok() const { return error_.empty(); }
     const std::string& where() const { return where_; }
+    /// Names the object anew in later messages (once its own name has been read, say).
+    void setWhere(std::string where) { where_ = std::move(where); }
     /// Records a problem of this object, unless one was recorded already.
     void fail(const std::string& what);
 
@@ -65,6 +67,13 @@ public:
 
     /// Reports the first member that none of the calls above asked for.
     void rejectUnknownMembers();
+
+    /// Reads the "format" and "version" members every file of ours opens with: a problem unless
+    /// format is the one given and version the one this reader knows.
+    void requireFileHeader(const char* format, int version);
+
+    /// text in double quotes, as names stand in messages.
+    static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 private:
     const rapidjson::Value* member(const char* key);

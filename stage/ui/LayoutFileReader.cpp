@@ -8,10 +8,6 @@
 namespace stage {
 namespace {
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 bool parseKind(const std::string& name, WidgetKind& out) {
     struct Named {
         const char* name;
@@ -127,17 +123,14 @@ void readKindFields(JsonFields& f, WidgetData& w) {
 
 void readWidget(const rapidjson::Value& value, const std::string& where, WidgetData& w,
                 std::set<std::string>& names, std::string& error) {
-    JsonFields first(value, where, error);
+    JsonFields f(value, where, error);
     std::string type;
-    first.required("type", type);
-    first.optional("name", w.name);
-    if (!first.ok()) {
+    f.required("type", type);
+    f.optional("name", w.name);
+    if (!f.ok()) {
         return;
     }
-    std::string here = w.name.empty() ? where + " (" + type + ")" : "widget " + quoted(w.name);
-    JsonFields f(value, here, error);
-    f.optional("type", type);
-    f.optional("name", w.name);
+    f.setWhere(w.name.empty() ? where + " (" + type + ")" : "widget " + JsonFields::quoted(w.name));
     if (!parseKind(type, w.kind)) {
         f.fail("\"type\" must be panel, button, checkBox, slider, loadingBar, image, label or atlasLabel");
         return;
@@ -175,7 +168,7 @@ void readWidget(const rapidjson::Value& value, const std::string& where, WidgetD
     }
     for (rapidjson::SizeType i = 0; i < children->Size() && f.ok(); ++i) {
         WidgetData child;
-        readWidget((*children)[i], here + ", child " + std::to_string(i), child, names, error);
+        readWidget((*children)[i], f.where() + ", child " + std::to_string(i), child, names, error);
         w.children.push_back(std::move(child));
     }
 }
@@ -205,13 +198,12 @@ void readKeyframe(JsonFields& f, WidgetKeyframe& key) {
 
 void readAction(const rapidjson::Value& value, const std::string& where, const std::set<std::string>& names,
                 LayoutActionData& action, std::string& error) {
-    JsonFields first(value, where, error);
-    first.required("name", action.name);
-    if (!first.ok()) {
+    JsonFields f(value, where, error);
+    f.required("name", action.name);
+    if (!f.ok()) {
         return;
     }
-    JsonFields f(value, "action " + quoted(action.name), error);
-    f.optional("name", action.name);
+    f.setWhere("action " + JsonFields::quoted(action.name));
     f.optional("frameRate", action.frameRate);
     int duration = -1;
     f.optional("duration", duration);
@@ -231,13 +223,13 @@ void readAction(const rapidjson::Value& value, const std::string& where, const s
             return;
         }
         if (!names.count(track.widget)) {
-            t.fail("the layout has no widget " + quoted(track.widget));
+            t.fail("the layout has no widget " + JsonFields::quoted(track.widget));
             return;
         }
         bool duplicate = std::any_of(action.tracks.begin(), action.tracks.end(),
                                      [&](const WidgetTrack& other) { return other.widget == track.widget; });
         if (duplicate) {
-            t.fail("widget " + quoted(track.widget) + " has a track already");
+            t.fail("widget " + JsonFields::quoted(track.widget) + " has a track already");
             return;
         }
         if (!keyframes || keyframes->Empty()) {
@@ -246,7 +238,8 @@ void readAction(const rapidjson::Value& value, const std::string& where, const s
         }
         for (rapidjson::SizeType k = 0; k < keyframes->Size() && t.ok(); ++k) {
             JsonFields kf((*keyframes)[k],
-                          f.where() + ", track " + quoted(track.widget) + ", keyframe " + std::to_string(k),
+                          f.where() + ", track " + JsonFields::quoted(track.widget) + ", keyframe " +
+                              std::to_string(k),
                           error);
             WidgetKeyframe key;
             readKeyframe(kf, key);
@@ -274,16 +267,7 @@ bool readLayoutFile(const std::string& text, LayoutData& out, std::string& error
         return false;
     }
     JsonFields file(document, "", error);
-    std::string format;
-    int version = 0;
-    file.required("format", format);
-    file.required("version", version);
-    if (file.ok() && format != kLayoutFileFormat) {
-        file.fail(std::string("\"format\" must be \"") + kLayoutFileFormat + "\"");
-    }
-    if (file.ok() && version != 1) {
-        file.fail("\"version\" " + std::to_string(version) + " is not known (1 is)");
-    }
+    file.requireFileHeader(kLayoutFileFormat, 1);
     const rapidjson::Value* root = file.object("root");
     const rapidjson::Value* actions = file.array("actions");
     if (file.ok() && !root) {
@@ -300,7 +284,7 @@ bool readLayoutFile(const std::string& text, LayoutData& out, std::string& error
         LayoutActionData action;
         readAction((*actions)[i], "action " + std::to_string(i), names, action, error);
         if (error.empty() && layout.findAction(action.name)) {
-            error = "action " + quoted(action.name) + ": action names must be unique";
+            error = "action " + JsonFields::quoted(action.name) + ": action names must be unique";
         } else if (error.empty() && action.name.empty()) {
             error = "action " + std::to_string(i) + ": \"name\" must not be empty";
         }
