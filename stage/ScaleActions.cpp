@@ -52,14 +52,9 @@ ScaleBy* ScaleBy::clone() const {
 }
 
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
-}
-
-void ScaleBy::update(float t) {
-    target_->setScaleX(interpolate(startX_, startX_ * factorX_, t));
-    target_->setScaleY(interpolate(startY_, startY_ * factorY_, t));
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * factorX_;
+    endY_ = startY_ * factorY_;
 }
 
 } // namespace stage

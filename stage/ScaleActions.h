@@ -21,15 +21,16 @@ public:
     /// Sets the scales t of the way from the start to the end.
     void update(float t) override;
 
-private:
+protected:
     float endX_ = 1.0f;
     float endY_ = 1.0f;
     float startX_ = 1.0f;
     float startY_ = 1.0f;
 };
 
-/// Multiplies the node's scale when the action starts by the given factors, smoothly.
-class ScaleBy : public ActionInterval {
+/// Multiplies the node's scale when the action starts by the given factors, smoothly: a ScaleTo
+/// whose end is fixed when it starts.
+class ScaleBy : public ScaleTo {
 public:
     /// Multiplies both scales by factor over duration seconds.
     static ScaleBy* create(float duration, float factor);
@@ -39,16 +40,12 @@ public:
     bool init(float duration, float factorX, float factorY);
     /// A new autoreleased copy, not started.
     [[nodiscard]] ScaleBy* clone() const override;
-    /// Takes the node's scales as the start.
+    /// Takes the node's scales as the start and the start times the factors as the end.
     void startWithTarget(Node* target) override;
-    /// Sets the scales t of the way from the start to start times the factors.
-    void update(float t) override;
 
 private:
     float factorX_ = 1.0f;
     float factorY_ = 1.0f;
-    float startX_ = 1.0f;
-    float startY_ = 1.0f;
 };
 
 } // namespace stage
