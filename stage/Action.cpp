@@ -1,5 +1,7 @@
 #include "stage/Action.h"
 
+#include <limits>
+
 namespace stage {
 
 float progressWithin(double elapsed, double span) {
@@ -14,6 +16,15 @@ float progressWithin(double elapsed, double span) {
 
 float interpolate(float from, float to, float t) {
     return t >= 1.0f ? to : from + (to - from) * t;
+}
+
+std::vector<FiniteTimeAction*> cloneActions(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(actions.size());
+    for (const RefPtr<FiniteTimeAction>& action : actions) {
+        copies.push_back(action->clone());
+    }
+    return copies;
 }
 
 void Action::startWithTarget(Node* target) {
@@ -36,6 +47,10 @@ bool ActionInterval::initWithDuration(float duration) {
     duration_ = duration > 0.0f ? duration : 0.0f;
     elapsed_ = 0.0;
     return true;
+}
+
+double ActionInterval::secondsAt(float t) const {
+    return t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration_;
 }
 
 void ActionInterval::startWithTarget(Node* target) {

@@ -8,6 +8,9 @@
 // seen on the step where it is due and not one frame late.
 
 #include "stage/Ref.h"
+#include "stage/RefPtr.h"
+
+#include <vector>
 
 namespace stage {
 
@@ -84,6 +87,9 @@ public:
 protected:
     /// Sets the duration; a negative or NaN duration counts as zero. Always succeeds.
     bool initWithDuration(float duration);
+    /// Seconds into the action at progress t, for composites that place inner actions in time:
+    /// infinite once t reaches 1, so that every inner action ends whatever the rounding of its start.
+    double secondsAt(float t) const;
 
 private:
     double elapsed_ = 0.0;
@@ -108,6 +114,9 @@ private:
 /// The progress within a span of span seconds after elapsed seconds: 1 once the span has passed
 /// (within kActionTimeTolerance), 0 before it starts, a zero-length span is complete at once.
 float progressWithin(double elapsed, double span);
+
+/// Copies of actions, not started, in the same order (for the clone() of composite actions).
+std::vector<FiniteTimeAction*> cloneActions(const std::vector<RefPtr<FiniteTimeAction>>& actions);
 
 /// The value a fraction t of the way from `from` to `to`; exactly `to` once t reaches 1.
 float interpolate(float from, float to, float t);

@@ -1,7 +1,6 @@
 #include "stage/Repeat.h"
 
 #include <cassert>
-#include <limits>
 
 namespace stage {
 
@@ -38,8 +37,7 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
-    const double time =
-        t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration_;
+    const double time = secondsAt(t);
     const double runDuration = inner_->getDuration();
     while (finishedRuns_ < times_) {
         if (!runStarted_) {

@@ -1,7 +1,6 @@
 #include "stage/Sequence.h"
 
 #include <cassert>
-#include <limits>
 
 namespace stage {
 
@@ -28,12 +27,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(actions_.size());
-    for (const RefPtr<FiniteTimeAction>& action : actions_) {
-        copies.push_back(action->clone());
-    }
-    return create(copies);
+    return create(cloneActions(actions_));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -51,9 +45,7 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    // At the end every action must finish, whatever the rounding of the start times.
-    const double time =
-        t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration_;
+    const double time = secondsAt(t);
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_].get();
         if (!currentStarted_) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 namespace stage {
 
@@ -29,12 +28,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(actions_.size());
-    for (const RefPtr<FiniteTimeAction>& action : actions_) {
-        copies.push_back(action->clone());
-    }
-    return create(copies);
+    return create(cloneActions(actions_));
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -56,8 +50,7 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    const double time =
-        t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration_;
+    const double time = secondsAt(t);
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) {
             continue;
