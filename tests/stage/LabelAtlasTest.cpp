@@ -70,7 +70,7 @@ TEST_F(LabelAtlasTest, EachCharacterDrawsItsCellSideBySide) {
     EXPECT_EQ(frame[1].sourceRect, stage::Rect(10, 40, 10, 20));
     EXPECT_EQ(frame[2].sourceRect, stage::Rect(10, 60, 10, 20));
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        EXPECT_EQ(frame[i].textureName, "fonts/digits.png");
+        EXPECT_EQ(frame[i].textureName(), "fonts/digits.png");
         EXPECT_EQ(frame[i].windowCenter(), stage::Vec2(105.0f + 10.0f * static_cast<float>(i), 60.0f));
     }
 }

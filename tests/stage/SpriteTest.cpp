@@ -66,7 +66,7 @@ TEST_F(SpriteTest, DrawsItsTextureCentredOnItsPositionInWindowPixels) {
     const auto& frame = drawFrame();
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_EQ(frame[0].kind, DrawRecord::Kind::Texture);
-    EXPECT_EQ(frame[0].textureName, "box");
+    EXPECT_EQ(frame[0].textureName(), "box");
     EXPECT_EQ(frame[0].sourceRect, stage::Rect(0, 0, 40, 20));
     EXPECT_FLOAT_EQ(frame[0].windowCenter().x, 100.0f);
     EXPECT_FLOAT_EQ(frame[0].windowCenter().y, 200.0f);
@@ -104,7 +104,7 @@ TEST_F(SpriteTest, ChildrenDrawByZOrderAroundTheirParent) {
 
     std::vector<std::string> order;
     for (const DrawRecord& record : drawFrame()) {
-        order.push_back(record.textureName);
+        order.push_back(record.textureName());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"below", "parent", "level", "above", "above-later"}));
 }

@@ -8,6 +8,11 @@
 
 namespace stage {
 
+const std::string& DrawRecord::textureName() const {
+    static const std::string none;
+    return texture ? texture->getName() : none;
+}
+
 Vec2 DrawRecord::windowCenter() const {
     Rect local = kind == Kind::Texture ? Rect{{0, 0}, sourceRect.size} : sourceRect;
     return nodeToWindow.apply({local.midX(), local.midY()});
@@ -19,12 +24,13 @@ void NullRenderer::beginFrame(int, int, Color4B) {
 
 void NullRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
                                const AffineTransform& nodeToWindow, Color4B tint) {
-    current_.push_back(
-        DrawRecord{DrawRecord::Kind::Texture, texture.getName(), sourceRect, nodeToWindow, tint});
+    // Retaining changes only the count, not the picture: the renderer is handed a const texture.
+    current_.push_back(DrawRecord{DrawRecord::Kind::Texture, RefPtr<Texture>(const_cast<Texture*>(&texture)),
+                                  sourceRect, nodeToWindow, tint});
 }
 
 void NullRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) {
-    current_.push_back(DrawRecord{DrawRecord::Kind::Rect, {}, rect, nodeToWindow, color});
+    current_.push_back(DrawRecord{DrawRecord::Kind::Rect, nullptr, rect, nodeToWindow, color});
 }
 
 void NullRenderer::endFrame() {

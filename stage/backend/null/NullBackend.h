@@ -4,7 +4,9 @@
 
 #include "stage/AudioDevice.h"
 #include "stage/Backend.h"
+#include "stage/RefPtr.h"
 #include "stage/Renderer.h"
+#include "stage/Texture.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +14,18 @@
 
 namespace stage {
 
-/// One recorded draw call.
+/// One recorded draw call. It holds the drawn texture rather than a copy of its name, so that
+/// recording a frame costs no allocations; the recorded frame keeps its textures alive until the
+/// next frame is recorded.
 struct DrawRecord {
     enum class Kind { Texture, Rect };
     Kind kind = Kind::Rect;
-    std::string textureName; ///< empty for rectangles
+    RefPtr<Texture> texture; ///< null for rectangles
     Rect sourceRect;         ///< texture pixels, or the filled rectangle in node units
     AffineTransform nodeToWindow;
     Color4B color;
+    /// The drawn texture's name; empty for rectangles.
+    const std::string& textureName() const;
     /// Where the drawn rectangle's centre lands in the window.
     Vec2 windowCenter() const;
 };

@@ -14,7 +14,7 @@ protected:
     std::vector<DrawRecord> drawsOf(const std::string& picture) {
         std::vector<DrawRecord> found;
         for (const DrawRecord& r : backend().nullRenderer().lastFrame()) {
-            if (r.textureName == picture) {
+            if (r.textureName() == picture) {
                 found.push_back(r);
             }
         }
@@ -61,8 +61,8 @@ TEST_F(ArmatureTest, DrawsChildBonesBelowOrAboveTheirParentsDisplayAtTheArmature
     runFrames(1);
     const std::vector<DrawRecord>& frameDraws = backend().nullRenderer().lastFrame();
     ASSERT_EQ(frameDraws.size(), 2u);
-    EXPECT_EQ(frameDraws[0].textureName, "star/glow.png"); // z-order -1 under the body's picture
-    EXPECT_EQ(frameDraws[1].textureName, "star/star.png");
+    EXPECT_EQ(frameDraws[0].textureName(), "star/glow.png"); // z-order -1 under the body's picture
+    EXPECT_EQ(frameDraws[1].textureName(), "star/star.png");
     expectNear(frameDraws[0].windowCenter(), {360, 640});
     expectNear(frameDraws[1].windowCenter(), {360, 640});
     EXPECT_EQ(frameDraws[0].color.a, 128);

@@ -12,7 +12,7 @@ protected:
     std::vector<std::string> drawnPictures() {
         std::vector<std::string> names;
         for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
-            names.push_back(r.textureName);
+            names.push_back(r.textureName());
         }
         return names;
     }

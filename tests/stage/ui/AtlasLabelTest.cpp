@@ -19,7 +19,7 @@ TEST_F(AtlasLabelTest, DrawsOneCellPerCharacterAndFollowsItsText) {
     runFrames(1);
     int cells = 0;
     for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
-        cells += r.textureName == "UI/demo/digits.png" ? 1 : 0;
+        cells += r.textureName() == "UI/demo/digits.png" ? 1 : 0;
     }
     EXPECT_EQ(cells, 2);
 }

@@ -17,8 +17,8 @@ protected:
         for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
             Vec2 c = r.windowCenter();
             if (r.kind == stage::DrawRecord::Kind::Texture && std::abs(c.x - point.x) < 0.5f &&
-                std::abs(c.y - point.y) < 0.5f && r.textureName.find("button") != std::string::npos) {
-                return r.textureName;
+                std::abs(c.y - point.y) < 0.5f && r.textureName().find("button") != std::string::npos) {
+                return r.textureName();
             }
         }
         return "";

@@ -13,7 +13,7 @@ class CheckBoxTest : public UiFixture {
 protected:
     bool markDrawn() {
         for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
-            if (r.textureName == "UI/demo/check.png") {
+            if (r.textureName() == "UI/demo/check.png") {
                 return true;
             }
         }

@@ -18,7 +18,7 @@ TEST_F(ImageViewTest, TakesThePicturesSizeAndAMissingPictureShowsNothing) {
     EXPECT_EQ(image->getContentSize(), stage::Size(24, 24));
     runFrames(1);
     ASSERT_EQ(backend().nullRenderer().lastFrame().size(), 1u);
-    EXPECT_EQ(backend().nullRenderer().lastFrame()[0].textureName, "UI/demo/thumb.png");
+    EXPECT_EQ(backend().nullRenderer().lastFrame()[0].textureName(), "UI/demo/thumb.png");
 
     logs.clear();
     EXPECT_FALSE(image->loadPicture("UI/demo/missing.png"));

@@ -12,7 +12,7 @@ protected:
     std::vector<stage::Rect> barAreas() {
         std::vector<stage::Rect> areas;
         for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
-            if (r.textureName == "UI/demo/bar.png") {
+            if (r.textureName() == "UI/demo/bar.png") {
                 areas.push_back(r.nodeToWindow.applyToRect({{0, 0}, r.sourceRect.size}));
             }
         }

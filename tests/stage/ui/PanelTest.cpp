@@ -18,14 +18,14 @@ TEST_F(PanelTest, FillsItsAreaWithItsColourAndPictureUntilTheColourIsRemoved) {
     EXPECT_EQ(frame[0].kind, stage::DrawRecord::Kind::Rect); // the root draws nothing; the panel comes first
     EXPECT_EQ(frame[0].color, (stage::Color4B{0, 0, 0, 160}));
     EXPECT_EQ(frame[0].nodeToWindow.applyToRect(frame[0].sourceRect), stage::Rect(160, 490, 400, 300));
-    EXPECT_EQ(frame[1].textureName, "UI/demo/panel.png"); // stretched over the same area
+    EXPECT_EQ(frame[1].textureName(), "UI/demo/panel.png"); // stretched over the same area
     EXPECT_EQ(frame[1].nodeToWindow.applyToRect({{0, 0}, frame[1].sourceRect.size}),
               stage::Rect(160, 490, 400, 300));
 
     panel->removeBackgroundColor();
     EXPECT_FALSE(panel->hasBackgroundColor());
     runFrames(1);
-    EXPECT_EQ(backend().nullRenderer().lastFrame().at(0).textureName, "UI/demo/panel.png");
+    EXPECT_EQ(backend().nullRenderer().lastFrame().at(0).textureName(), "UI/demo/panel.png");
 }
 
 TEST_F(PanelTest, APanelStartsAnchoredAtItsCornerTransparentAndUntouchable) {

@@ -63,7 +63,7 @@ TEST_F(SliderTest, DrawsTheTrackTheProgressUpToThePercentAndTheThumb) {
     runFrames(1);
     std::map<std::string, stage::DrawRecord> drawn;
     for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
-        drawn[r.textureName] = r;
+        drawn[r.textureName()] = r;
     }
     ASSERT_EQ(drawn.count("UI/demo/progress.png"), 1u);
     const stage::DrawRecord& progress = drawn["UI/demo/progress.png"];
