@@ -4,6 +4,7 @@
 #include "stage/MenuItemSprite.h"
 #include "stage/Scene.h"
 #include "stage/backend/null/NullBackend.h"
+#include "support/TouchSender.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -48,12 +49,10 @@ public:
     }
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ::testing::Test, protected testsupport::TouchSender {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<stage::NullBackend>();
-        input = backend.get();
-        director.setBackend(std::move(backend));
+        director.setBackend(std::make_unique<stage::NullBackend>());
         scene = stage::Scene::create();
         director.runWithScene(scene);
     }
@@ -71,20 +70,7 @@ protected:
         return item;
     }
 
-    void send(stage::InputEvent::Type type, stage::Vec2 point, int id = 0) {
-        input->queueEvent(stage::InputEvent{type, id, point});
-        director.mainLoopWithDelta(1.0f / 60.0f);
-    }
-    void down(stage::Vec2 p, int id = 0) { send(stage::InputEvent::Type::TouchBegan, p, id); }
-    void move(stage::Vec2 p, int id = 0) { send(stage::InputEvent::Type::TouchMoved, p, id); }
-    void up(stage::Vec2 p, int id = 0) { send(stage::InputEvent::Type::TouchEnded, p, id); }
-    void tap(stage::Vec2 p) {
-        down(p);
-        up(p);
-    }
-
     stage::Director& director = stage::Director::getInstance();
-    stage::NullBackend* input = nullptr;
     stage::Scene* scene = nullptr;
     std::string pressed;
 };
@@ -95,11 +81,11 @@ TEST_F(MenuTest, ReleaseOverTheItemActivatesItOnce) {
     scene->addChild(menu);
     EXPECT_EQ(menu->getTouchPriority(), -128);
 
-    down({230, 310});
+    press({230, 310});
     EXPECT_TRUE(play->isSelected());
     EXPECT_TRUE(play->getSelectedImage()->isVisible());
     EXPECT_EQ(pressed, "");
-    up({230, 310});
+    lift({230, 310});
     EXPECT_FALSE(play->isSelected());
     EXPECT_EQ(pressed, "play");
     tap({150, 420});
@@ -111,33 +97,33 @@ TEST_F(MenuTest, TheFingerMustBeOverTheItemWhenLifted) {
     stage::MenuItemSprite* quit = button("quit", 200, 400);
     scene->addChild(stage::Menu::createWithItems({play, quit}));
 
-    down({200, 300}); // off and back on
-    move({400, 300});
+    press({200, 300}); // off and back on
+    drag({400, 300});
     EXPECT_FALSE(play->isSelected());
-    move({240, 290});
+    drag({240, 290});
     EXPECT_TRUE(play->isSelected());
-    up({240, 290});
+    lift({240, 290});
     EXPECT_EQ(pressed, "play");
 
-    down({200, 300}); // off and lifted there
-    move({400, 300});
-    up({400, 300});
+    press({200, 300}); // off and lifted there
+    drag({400, 300});
+    lift({400, 300});
     EXPECT_EQ(pressed, "play");
 
-    down({200, 300}); // lifted beside it with no move in between
-    up({200, 500});
+    press({200, 300}); // lifted beside it with no move in between
+    lift({200, 500});
     EXPECT_EQ(pressed, "play");
     EXPECT_FALSE(play->isSelected());
 
-    down({200, 300}); // slid onto the other item
-    move({200, 400});
+    press({200, 300}); // slid onto the other item
+    drag({200, 400});
     EXPECT_FALSE(play->isSelected());
     EXPECT_TRUE(quit->isSelected());
-    up({200, 400});
+    lift({200, 400});
     EXPECT_EQ(pressed, "playquit");
 
-    down({200, 300}); // cancelled
-    send(stage::InputEvent::Type::TouchCancelled, {200, 300});
+    press({200, 300}); // cancelled
+    cancel({200, 300});
     EXPECT_FALSE(play->isSelected());
     EXPECT_EQ(pressed, "playquit");
 }
@@ -244,9 +230,9 @@ TEST_F(MenuTest, AnItemRemovedWhileHeldIsNotActivated) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::Menu* menu = stage::Menu::createWithItem(play);
     scene->addChild(menu);
-    down({200, 300});
+    press({200, 300});
     menu->removeChild(play);
-    up({200, 300});
+    lift({200, 300});
     EXPECT_EQ(pressed, "");
     EXPECT_FALSE(menu->isTrackingTouch());
 }
@@ -255,16 +241,16 @@ TEST_F(MenuTest, ASecondFingerIsNotTakenAndLeavingTheSceneDropsTheFirst) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::Menu* menu = stage::Menu::createWithItems({play, button("quit", 200, 400)});
     scene->addChild(menu);
-    down({200, 300}, 1);
-    down({200, 400}, 2);
-    up({200, 400}, 2);
+    press({200, 300}, 1);
+    press({200, 400}, 2);
+    lift({200, 400}, 2);
     EXPECT_TRUE(play->isSelected());
     EXPECT_EQ(pressed, "");
     menu->retain();
     menu->removeFromParent();
     EXPECT_FALSE(menu->isTrackingTouch());
     EXPECT_FALSE(play->isSelected());
-    up({200, 300}, 1);
+    lift({200, 300}, 1);
     EXPECT_EQ(pressed, "");
     menu->release();
 }
@@ -273,12 +259,12 @@ TEST_F(MenuTest, ASubclassCanDecideWhetherTheReleasedItemActivates) {
     DragTolerantMenu* menu = DragTolerantMenu::create();
     menu->addChild(button("level", 360, 300));
     scene->addChild(menu);
-    down({360, 300});
-    move({360, 315});
-    up({360, 319});
+    press({360, 300});
+    drag({360, 315});
+    lift({360, 319});
     EXPECT_EQ(pressed, "level");
-    down({360, 300});
-    up({380, 300}); // 20 units: a drag
+    press({360, 300});
+    lift({380, 300}); // 20 units: a drag
     EXPECT_EQ(pressed, "level");
     EXPECT_FALSE(menu->isTrackingTouch());
 }

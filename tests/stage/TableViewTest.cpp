@@ -3,6 +3,7 @@
 #include "stage/Director.h"
 #include "stage/Scene.h"
 #include "stage/backend/null/NullBackend.h"
+#include "support/TouchSender.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -41,12 +42,10 @@ public:
     int scrolls = 0;
 };
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public ::testing::Test, protected testsupport::TouchSender {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<stage::NullBackend>();
-        input = backend.get();
-        director.setBackend(std::move(backend));
+        director.setBackend(std::make_unique<stage::NullBackend>());
         scene = stage::Scene::create();
         director.runWithScene(scene);
     }
@@ -82,16 +81,7 @@ protected:
         return v;
     }
 
-    void send(stage::InputEvent::Type type, stage::Vec2 point) {
-        input->queueEvent(stage::InputEvent{type, 0, point});
-        director.mainLoopWithDelta(1.0f / 60.0f);
-    }
-    void down(stage::Vec2 p) { send(stage::InputEvent::Type::TouchBegan, p); }
-    void move(stage::Vec2 p) { send(stage::InputEvent::Type::TouchMoved, p); }
-    void up(stage::Vec2 p) { send(stage::InputEvent::Type::TouchEnded, p); }
-
     stage::Director& director = stage::Director::getInstance();
-    stage::NullBackend* input = nullptr;
     stage::Scene* scene = nullptr;
     Rows rows;
 };
@@ -129,9 +119,9 @@ TEST_F(TableViewTest, AShortOrEmptyListSitsAtTheTopAndCannotMove) {
     EXPECT_EQ(table->cellAtIndex(0)->convertToWorldSpace({0, 165}), (stage::Vec2{0, 145 + 990}));
     table->setContentOffset({0, 0});
     EXPECT_EQ(table->getContentOffset(), (stage::Vec2{0, 495}));
-    down({360, 600});
-    move({360, 900});
-    up({360, 900});
+    press({360, 600});
+    drag({360, 900});
+    lift({360, 900});
     EXPECT_EQ(table->getContentOffset(), (stage::Vec2{0, 495}));
 
     rows.heights.clear();
@@ -162,31 +152,31 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndLeavingCellsAreReused) {
 TEST_F(TableViewTest, DraggingScrollsWithTheFingerAndStopsAtTheEnds) {
     stage::TableView* table = makeTable(20);
     stage::Vec2 top = table->minContainerOffset();
-    down({360, 400});
-    move({360, 405}); // within the tap allowance: nothing moves yet
+    press({360, 400});
+    drag({360, 405}); // within the tap allowance: nothing moves yet
     EXPECT_EQ(table->getContentOffset(), top);
     EXPECT_FALSE(table->isDragging());
-    move({360, 700}); // the list catches up with the finger
+    drag({360, 700}); // the list catches up with the finger
     EXPECT_TRUE(table->isDragging());
     EXPECT_EQ(table->getContentOffset(), top + stage::Vec2(0, 300));
-    move({360, 100}); // back down, 300 past the top end
+    drag({360, 100}); // back down, 300 past the top end
     EXPECT_EQ(table->getContentOffset(), top);
-    move({360, 150}); // turning round moves the list at once
+    drag({360, 150}); // turning round moves the list at once
     EXPECT_EQ(table->getContentOffset(), top + stage::Vec2(0, 50));
-    up({360, 150});
+    lift({360, 150});
     EXPECT_FALSE(table->isDragging());
     EXPECT_EQ(shownRows(table, 20), range(0, 6));
 
-    down({360, 200});
-    move({360, 1100});
-    move({360, 1279});
-    down({360, 1279}); // a second finger is not taken
-    up({360, 1279});
+    press({360, 200});
+    drag({360, 1100});
+    drag({360, 1279});
+    press({360, 1279}); // a second finger is not taken
+    lift({360, 1279});
     EXPECT_EQ(table->getContentOffset(), top + stage::Vec2(0, 50 + 900 + 179));
     for (int i = 0; i < 3; ++i) {
-        down({360, 150});
-        move({360, 1130});
-        up({360, 1130});
+        press({360, 150});
+        drag({360, 1130});
+        lift({360, 1130});
     }
     EXPECT_EQ(table->getContentOffset(), (stage::Vec2{0, 0}));
     EXPECT_EQ(shownRows(table, 20), range(14, 19));
@@ -209,9 +199,9 @@ TEST_F(TableViewTest, ATapTouchesTheCellUnderItAndADragDoesNot) {
         {"tap above the view", {360, 1200}, {360, 1200}},
     };
     for (const Gesture& g : gestures) {
-        down(g.from);
-        move(g.to);
-        up(g.to);
+        press(g.from);
+        drag(g.to);
+        lift(g.to);
     }
     EXPECT_EQ(rows.touched, (std::vector<int>{2, 7}));
 }
@@ -226,9 +216,9 @@ TEST_F(TableViewTest, FingersAreNotSwallowedSoMenusInCellsStillSeeThem) {
     } below;
     stage::TableView* table = makeTable(20);
     director.getTouchDispatcher().addTargetedHandler(&below, 20, true);
-    down({360, 600});
-    move({360, 700});
-    up({360, 700});
+    press({360, 600});
+    drag({360, 700});
+    lift({360, 700});
     director.getTouchDispatcher().removeHandler(&below);
     EXPECT_EQ(below.fingers, 1);
     EXPECT_NE(table->getContentOffset(), table->minContainerOffset());
@@ -253,11 +243,11 @@ TEST_F(TableViewTest, AnimatedOffsetEasesThereInAboutATenthOfASecondAndAFingerSt
 
     table->setContentOffset({0, 0}, true);
     director.mainLoopWithDelta(0.05f);
-    down({360, 600}); // a finger holds the list where it is
+    press({360, 600}); // a finger holds the list where it is
     float held = table->getContentOffset().y;
     director.mainLoopWithDelta(0.2f);
     EXPECT_EQ(table->getContentOffset().y, held);
-    up({360, 600});
+    lift({360, 600});
 
     table->setContentOffset({0, 0}, true);
     table->setContentOffset({0, -2310}); // a direct call stops the animation too
@@ -290,8 +280,8 @@ TEST_F(TableViewTest, TheDelegateMayRemoveTheTableFromItsCallback) {
     } closer;
     stage::TableView* table = makeTable(20);
     table->setDelegate(&closer);
-    down({360, 600});
-    up({360, 600});
+    press({360, 600});
+    lift({360, 600});
     director.mainLoopWithDelta(1.0f / 60.0f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }

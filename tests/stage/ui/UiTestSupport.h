@@ -1,6 +1,6 @@
 #pragma once
 // A running scene on the null backend with the layout fixtures (and the default font) in the
-// search path, a record of what was logged, and fingers to touch the screen with.
+// search path, a record of what was logged, and fingers to touch the screen with (TouchSender).
 
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -10,6 +10,7 @@
 #include "stage/ui/LayoutActionManager.h"
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
+#include "support/TouchSender.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ inline std::string fontFolder() {
     return folder.string();
 }
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public ::testing::Test, protected testsupport::TouchSender {
 protected:
     void SetUp() override {
         auto backend = std::make_unique<stage::NullBackend>();
@@ -75,19 +76,6 @@ protected:
         for (int i = 0; i < count; ++i) {
             stage::Director::getInstance().mainLoopWithDelta(1.0f / 60.0f);
         }
-    }
-
-    /// Sends one finger event and runs the frame that delivers it.
-    void finger(stage::InputEvent::Type type, stage::Vec2 point, int id = 1) {
-        backend_->queueEvent(stage::InputEvent{type, id, point});
-        runFrames(1);
-    }
-    void press(stage::Vec2 point, int id = 1) { finger(stage::InputEvent::Type::TouchBegan, point, id); }
-    void drag(stage::Vec2 point, int id = 1) { finger(stage::InputEvent::Type::TouchMoved, point, id); }
-    void lift(stage::Vec2 point, int id = 1) { finger(stage::InputEvent::Type::TouchEnded, point, id); }
-    void tap(stage::Vec2 point) {
-        press(point);
-        lift(point);
     }
 
     stage::NullBackend& backend() { return *backend_; }
