@@ -7,6 +7,7 @@
 #include "board/BoardPhysics.h"
 #include "board/Bubble.h"
 #include "board/ContactListener.h"
+#include "board/LineContainer.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
 #include "data/BubbleData.h"
