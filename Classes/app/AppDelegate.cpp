@@ -4,6 +4,7 @@
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/SoundControl.h"
+#include "level/LevelAssets.h"
 #include "profile/ProfileKeys.h"
 #include "stage/Director.h"
 #include "stage/UserDefault.h"
@@ -45,8 +46,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     applyScreenLayout(director.getFrameSize());
 
     writeFirstLaunchSettings();
-    // The game's shell (start screen and level map) comes later; until then a launch opens the
-    // profile's current level.
+    // The game's shell (start screen and level map, whose loading step loads the tables and the
+    // animations and starts the music) comes later; until then a launch does that loading itself and
+    // opens the profile's current level. A file that did not load has said so; the rest still plays.
+    (void)preloadLevelAssets();
+    SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     director.runWithScene(GameBubbleScene::scene());
     return true;
 }
