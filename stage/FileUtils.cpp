@@ -102,22 +102,29 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 }
 
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
+    std::string why;
+    if (!readFileQuietly(filename, out, why)) {
+        STAGE_LOG_WARN("files", "%s: %s", filename.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::readFileQuietly(const std::string& filename, std::string& out, std::string& why) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) {
-        STAGE_LOG_WARN("files", "%s: %s", filename.c_str(),
-                       !filename.empty() && filename[0] == '/' ? "no such file"
-                                                               : "not found in the search paths");
+        why = !filename.empty() && filename[0] == '/' ? "not found" : "not found in the search paths";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        STAGE_LOG_WARN("files", "%s: cannot be opened (%s)", path.c_str(), std::strerror(errno));
+        why = "cannot be opened as " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     std::ostringstream contents;
     contents << in.rdbuf();
     if (in.bad()) {
-        STAGE_LOG_WARN("files", "%s: read failed", path.c_str());
+        why = "could not be read at " + path;
         return false;
     }
     out = contents.str();

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool isFileExist(const std::string& filename) const;
     /// Reads the whole file as bytes into out; false (and one log line) when it cannot be read.
     [[nodiscard]] bool readFile(const std::string& filename, std::string& out) const;
+    /// As readFile, but writes no log line: on failure why says what went wrong, worded to follow the
+    /// file's name ("not found in the search paths"), for callers that write a line of their own.
+    [[nodiscard]] bool readFileQuietly(const std::string& filename, std::string& out, std::string& why) const;
     /// The whole file as text; empty (and one log line) when it cannot be read.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
 

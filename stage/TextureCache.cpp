@@ -12,9 +12,9 @@ Texture* TextureCache::addImage(const std::string& path) {
         return cached;
     }
     std::string bytes;
-    if (!FileUtils::getInstance().readFile(path, bytes)) {
-        STAGE_LOG_WARN("texture", "%s: picture not loaded; check the file name and the resource folder",
-                       path.c_str());
+    std::string why;
+    if (!FileUtils::getInstance().readFileQuietly(path, bytes, why)) {
+        STAGE_LOG_WARN("texture", "%s: picture %s", path.c_str(), why.c_str());
         return nullptr;
     }
     int width = 0;
@@ -39,7 +39,9 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::addTexture(const std::string& key, Texture* texture) { textures_[key].reset(texture); }
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    textures_[key].reset(texture);
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {

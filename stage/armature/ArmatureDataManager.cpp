@@ -15,14 +15,11 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     if (files_.count(path)) {
         return true;
     }
-    FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(path)) {
-        STAGE_LOG_WARN("armature", "%s: animation file not found in the search paths", path.c_str());
-        return false;
-    }
     std::string text;
-    if (!files.readFile(path, text)) {
-        return false; // FileUtils has said why
+    std::string why;
+    if (!FileUtils::getInstance().readFileQuietly(path, text, why)) {
+        STAGE_LOG_WARN("armature", "%s: animation file %s", path.c_str(), why.c_str());
+        return false;
     }
     std::vector<ArmatureData> definitions;
     std::string error;

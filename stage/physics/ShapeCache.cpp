@@ -30,14 +30,11 @@ ShapeCache& ShapeCache::getInstance() {
 }
 
 bool ShapeCache::addShapesWithFile(const std::string& path) {
-    FileUtils& files = FileUtils::getInstance();
-    if (files.fullPathForFilename(path).empty()) {
-        STAGE_LOG_WARN(kLogTag, "%s: shape file not found; no shapes loaded from it", path.c_str());
-        return false;
-    }
     std::string text;
-    if (!files.readFile(path, text)) {
-        return false; // the reader has logged why
+    std::string why;
+    if (!FileUtils::getInstance().readFileQuietly(path, text, why)) {
+        STAGE_LOG_WARN(kLogTag, "%s: shape file %s; no shapes loaded from it", path.c_str(), why.c_str());
+        return false;
     }
     return readShapeFile(text, path, shapes_);
 }

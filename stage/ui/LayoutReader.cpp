@@ -120,14 +120,11 @@ std::shared_ptr<const LayoutData> LayoutReader::loadLayout(const std::string& pa
     if (cached != cache_.end()) {
         return cached->second;
     }
-    FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(path)) {
-        STAGE_LOG_WARN("ui", "%s: layout file not found in the search paths", path.c_str());
-        return nullptr;
-    }
     std::string text;
-    if (!files.readFile(path, text)) {
-        return nullptr; // FileUtils has said why
+    std::string why;
+    if (!FileUtils::getInstance().readFileQuietly(path, text, why)) {
+        STAGE_LOG_WARN("ui", "%s: layout file %s", path.c_str(), why.c_str());
+        return nullptr;
     }
     auto layout = std::make_shared<LayoutData>();
     std::string error;

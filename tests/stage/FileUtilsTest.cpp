@@ -110,6 +110,29 @@ TEST_F(FileUtilsTest, MissingFilesFailWithOneLogLineNamingThem) {
     }
 }
 
+TEST_F(FileUtilsTest, TheQuietReadSaysWhyAndLogsNothing) {
+    write("res/here.txt", "here");
+    files().setSearchPaths({folder("res")});
+    struct Case {
+        std::string name;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"gone.txt", "not found in the search paths"}, Case{folder("res/gone.txt"), "not found"}}) {
+        SCOPED_TRACE(c.name);
+        std::string out = "untouched";
+        std::string why;
+        EXPECT_FALSE(files().readFileQuietly(c.name, out, why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(out, "untouched");
+    }
+    std::string out;
+    std::string why;
+    EXPECT_TRUE(files().readFileQuietly("here.txt", out, why));
+    EXPECT_EQ(out, "here");
+    EXPECT_TRUE(lines_.empty());
+}
+
 TEST_F(FileUtilsTest, ReadsEveryByteAsItIs) {
     const std::string bytes("line\r\nzero\0byte\xff\n", 17);
     write("res/blob.bin", bytes);
