@@ -1,5 +1,6 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
+#include "AutoPlayer.h"
 #include "app/AppDelegate.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -11,13 +12,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage = "  --level N           open level N directly (1 by default)\n";
+constexpr const char* kUsage = "  --level N           open level N directly (1 by default)\n"
+                               "  --autoplay          shoot at random points of the field every 1.5 s\n";
+
+constexpr float kAutoPlayInterval = 1.5f;
+constexpr float kAutoPlayFirstShot = 3.0f;             // after the intro scroll
+constexpr stage::Rect kAutoPlayAim{60, 620, 600, 480}; // design units: the field above the launcher
+
+// The options only the game takes.
+struct GameOptions {
+    int level = 1;
+    bool autoplay = false;
+};
 
 // The build assembles Resources/ in the build folder, one level above the program.
 std::string defaultResourceDir() {
@@ -30,10 +43,14 @@ std::string defaultResourceDir() {
 }
 
 // Reads the options only the game takes; false with a message when one is malformed.
-bool parseGameOptions(const std::vector<std::string>& rest, int& level, std::string& error) {
+bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
         std::string value;
+        if (arg == "--autoplay") {
+            out.autoplay = true;
+            continue;
+        }
         if (arg == "--level" && i + 1 < rest.size()) {
             value = rest[++i];
         } else if (arg.rfind("--level=", 0) == 0) {
@@ -48,7 +65,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, int& level, std::str
             error = "--level needs a level number, got '" + value + "'";
             return false;
         }
-        level = static_cast<int>(parsed);
+        out.level = static_cast<int>(parsed);
     }
     return true;
 }
@@ -58,9 +75,9 @@ bool parseGameOptions(const std::vector<std::string>& rest, int& level, std::str
 int main(int argc, char** argv) {
     stage::HostOptions options;
     std::string error;
-    int level = 1;
+    GameOptions game;
     if (!stage::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
-        !parseGameOptions(options.rest, level, error)) {
+        !parseGameOptions(options.rest, game, error)) {
         std::fprintf(stderr, "quellmoor: %s\n%s%s", error.c_str(), stage::hostOptionsUsage().c_str(), kUsage);
         return 2;
     }
@@ -82,8 +99,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         AppDelegate app;
-        UserData::sharedUserData()->setCurrentLevel(level);
+        UserData::sharedUserData()->setCurrentLevel(game.level);
         app.applicationDidFinishLaunching();
+        std::unique_ptr<AutoPlayer> player;
+        if (game.autoplay) {
+            player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
+        }
         status = stage::runHostLoop(options);
         // The scenes go before the process-wide objects they use.
         stage::Director::getInstance().reset();

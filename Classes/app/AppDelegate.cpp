@@ -16,7 +16,9 @@ constexpr float kTallScreenRatio = 1.6f;
 constexpr float kFirstRunVolumePercent = 50.0f;
 } // namespace
 
-AppDelegate::~AppDelegate() { destroySharedGameData(); }
+AppDelegate::~AppDelegate() {
+    destroySharedGameData();
+}
 
 void AppDelegate::applyScreenLayout(stage::Size frameSize) {
     GlobalData* state = GlobalData::sharedGlobalData();

@@ -26,7 +26,9 @@ stage::Scene* GameBubbleScene::scene() {
     return scene;
 }
 
-GameBubbleScene* GameBubbleScene::create() { return stage::createAutoreleased<GameBubbleScene>(); }
+GameBubbleScene* GameBubbleScene::create() {
+    return stage::createAutoreleased<GameBubbleScene>();
+}
 
 bool GameBubbleScene::init() {
     if (!Layer::init()) {
@@ -102,7 +104,9 @@ void GameBubbleScene::update(float dt) {
     SoundControl::sharedSoundControl()->upPlayEffect();
 }
 
-bool GameBubbleScene::onTouchBegan(stage::Touch* touch) { return gameLayer_ && gameLayer_->onTouchBegan(touch); }
+bool GameBubbleScene::onTouchBegan(stage::Touch* touch) {
+    return gameLayer_ && gameLayer_->onTouchBegan(touch);
+}
 
 void GameBubbleScene::onTouchMoved(stage::Touch* touch) {
     if (gameLayer_) {
