@@ -1,6 +1,8 @@
 #pragma once
 // Colours with 8-bit channels.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace stage {
@@ -20,5 +22,11 @@ struct Color4B {
     constexpr bool operator==(Color4B o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(Color4B o) const { return !(*this == o); }
 };
+
+/// The tint a node draws with: its colour, and its opacity (0..1) as alpha.
+inline Color4B tintOf(const Color3B& color, float opacity) {
+    const float alpha = std::clamp(opacity, 0.0f, 1.0f) * 255.0f;
+    return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(alpha))};
+}
 
 } // namespace stage

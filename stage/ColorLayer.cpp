@@ -2,23 +2,8 @@
 
 #include "stage/Director.h"
 #include "stage/Renderer.h"
-#include "stage/Sprite.h"
 
 namespace stage {
-
-namespace {
-
-template <class Initialise> ColorLayer* createColorLayer(Initialise initialise) {
-    auto* layer = new ColorLayer();
-    if (!initialise(*layer)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-} // namespace
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
     Size window = Director::getInstance().getWinSize();
@@ -26,7 +11,8 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    return createColorLayer([&](ColorLayer& layer) { return layer.initWithColor(color, width, height); });
+    return createAutoreleasedWith<ColorLayer>(
+        [&](ColorLayer& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool ColorLayer::init() {

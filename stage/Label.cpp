@@ -140,13 +140,8 @@ std::vector<LaidOutLine> layOut(const stbtt_fontinfo& font, const std::string& t
 } // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* label = new Label();
-    if (!label->initWithText(text, fontFile, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleasedWith<Label>(
+        [&](Label& label) { return label.initWithText(text, fontFile, fontSize); });
 }
 
 const char* Label::defaultFontFile() {

@@ -10,13 +10,9 @@ namespace stage {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& atlasFile, int cellWidth,
                                int cellHeight, char startChar) {
-    auto* label = new LabelAtlas();
-    if (!label->initWithString(text, atlasFile, cellWidth, cellHeight, startChar)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleasedWith<LabelAtlas>([&](LabelAtlas& label) {
+        return label.initWithString(text, atlasFile, cellWidth, cellHeight, startChar);
+    });
 }
 
 bool LabelAtlas::initWithString(const std::string& text, const std::string& atlasFile, int cellWidth,

@@ -28,16 +28,22 @@ private:
     unsigned referenceCount_ = 1;
 };
 
-/// Allocates T, runs its init(args...) and autoreleases it; null when init fails.
-/// The game's and the framework's create() functions are written with it.
-template <class T, class... Args> T* createAutoreleased(Args&&... args) {
+/// Allocates T, runs initialise(T&) and autoreleases it; null when initialise returns false. For
+/// create() functions whose set-up is not called init.
+template <class T, class Initialise> T* createAutoreleasedWith(Initialise&& initialise) {
     T* object = new T();
-    if (!object->init(static_cast<Args&&>(args)...)) {
+    if (!initialise(*object)) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+/// Allocates T, runs its init(args...) and autoreleases it; null when init fails.
+/// The game's and the framework's create() functions are written with it.
+template <class T, class... Args> T* createAutoreleased(Args&&... args) {
+    return createAutoreleasedWith<T>([&](T& object) { return object.init(static_cast<Args&&>(args)...); });
 }
 
 } // namespace stage

@@ -6,40 +6,19 @@
 #include "stage/TextureCache.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace stage {
-
-Color4B tintOf(const Color3B& color, float opacity) {
-    float alpha = std::clamp(opacity, 0.0f, 1.0f) * 255.0f;
-    return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(alpha))};
-}
 
 Sprite* Sprite::create() {
     return createAutoreleased<Sprite>();
 }
 
-namespace {
-
-// create() for the initialisers that are not called init(): null when initialise fails.
-template <class Initialise> Sprite* createSprite(Initialise initialise) {
-    auto* sprite = new Sprite();
-    if (!initialise(*sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-} // namespace
-
 Sprite* Sprite::create(const std::string& path) {
-    return createSprite([&](Sprite& s) { return s.initWithFile(path); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(path); });
 }
 
 Sprite* Sprite::create(const std::string& path, const Rect& rect) {
-    return createSprite([&](Sprite& s) { return s.initWithFile(path, rect); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(path, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
@@ -48,7 +27,7 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    return createSprite([&](Sprite& s) { return s.initWithTexture(texture, rect); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture, rect); });
 }
 
 bool Sprite::init() {

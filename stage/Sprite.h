@@ -61,7 +61,4 @@ private:
     bool flipY_ = false;
 };
 
-/// The tint a node draws with: its colour, and its opacity (0..1) as alpha.
-Color4B tintOf(const Color3B& color, float opacity);
-
 } // namespace stage
