@@ -1,5 +1,6 @@
 // The framework's showcase: a window (or, with --headless, an off-screen run) showing sprites in
-// action sequences, labels, touches, a notification and sounds. Run with --help for the options.
+// action sequences, labels, touches, a notification, sounds, an armature and a layout of widgets.
+// Run with --help for the options.
 
 #include "ShowcaseLayer.h"
 #include "stage/Director.h"
@@ -73,8 +74,10 @@ int main(int argc, char** argv) {
         director.runWithScene(scene);
         status = stage::runHostLoop(options);
     } else {
-        STAGE_LOG_ERROR("showcase", "%s: the showcase's pictures or font are missing; pass --resources",
-                        files.getSearchPaths().empty() ? "" : files.getSearchPaths()[0].c_str());
+        STAGE_LOG_ERROR(
+            "showcase",
+            "%s: the showcase's pictures, font, animation or layout are missing or damaged; pass --resources",
+            files.getSearchPaths().empty() ? "" : files.getSearchPaths()[0].c_str());
     }
     director.reset();
     return status;
