@@ -1,10 +1,8 @@
 #include "stage/armature/ArmatureFileReader.h"
 
-#include "stage/FileUtils.h"
+#include "support/SourceTreeText.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -12,10 +10,7 @@ using stage::ArmatureData;
 using stage::readArmatureFile;
 
 std::string exampleText() {
-    std::ifstream in(QUELLMOOR_SOURCE_DIR "/tests/stage/armature/fixtures/star/star.ExportJson");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::sourceTreeText("tests/stage/armature/fixtures/star/star.ExportJson");
 }
 
 TEST(ArmatureFileReaderTest, ReadsTheDocumentedExampleWithDefaultsAndResolvedNames) {
@@ -176,17 +171,9 @@ TEST(ArmatureFileReaderTest, RefusesDamagedFilesSayingWhereTheProblemIs) {
 namespace {
 
 TEST(ArmatureFileReaderTest, TheDocumentedExampleIsTheFixture) {
-    std::ifstream in(QUELLMOOR_SOURCE_DIR "/docs/formats.md");
-    std::stringstream doc;
-    doc << in.rdbuf();
-    std::string text = doc.str();
-    std::size_t section = text.find("## Animation files");
-    std::size_t example = text.find("### Example", section);
-    std::size_t start = text.find("```json\n", example);
-    ASSERT_NE(start, std::string::npos);
-    start += 8;
-    std::size_t end = text.find("```", start);
-    EXPECT_EQ(text.substr(start, end - start), exampleText());
+    const std::string example = testsupport::documentedExample("## Animation files");
+    ASSERT_FALSE(example.empty());
+    EXPECT_EQ(example, exampleText());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "stage/ui/LayoutFileReader.h"
 
-#include <fstream>
+#include "support/SourceTreeText.h"
+
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -11,10 +11,7 @@ using stage::WidgetData;
 using stage::WidgetKind;
 
 std::string exampleText() {
-    std::ifstream in(QUELLMOOR_SOURCE_DIR "/tests/stage/ui/fixtures/UI/Demo_UI.ExportJson");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::sourceTreeText("tests/stage/ui/fixtures/UI/Demo_UI.ExportJson");
 }
 
 const WidgetData* child(const WidgetData& parent, const std::string& name) {
@@ -173,17 +170,9 @@ TEST(LayoutFileReaderTest, AnActionMayOutlastItsKeyframesOrHaveNone) {
 namespace {
 
 TEST(LayoutFileReaderTest, TheDocumentedExampleIsTheFixture) {
-    std::ifstream in(QUELLMOOR_SOURCE_DIR "/docs/formats.md");
-    std::stringstream doc;
-    doc << in.rdbuf();
-    std::string text = doc.str();
-    std::size_t section = text.find("## Layout files");
-    std::size_t example = text.find("### Example", section);
-    std::size_t start = text.find("```json\n", example);
-    ASSERT_NE(start, std::string::npos);
-    start += 8;
-    std::size_t end = text.find("```", start);
-    EXPECT_EQ(text.substr(start, end - start), exampleText());
+    const std::string example = testsupport::documentedExample("## Layout files");
+    ASSERT_FALSE(example.empty());
+    EXPECT_EQ(example, exampleText());
 }
 
 } // namespace

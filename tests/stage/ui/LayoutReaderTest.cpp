@@ -7,10 +7,10 @@
 #include "stage/ui/Panel.h"
 #include "stage/ui/Slider.h"
 #include "stage/ui/TextLabel.h"
+#include "support/SourceTreeText.h"
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -29,10 +29,7 @@ protected:
     static std::string copyPath() { return ::testing::TempDir() + "Copy_UI.ExportJson"; }
     static void writeCopy(const std::string& text) { std::ofstream(copyPath()) << text; }
     static std::string exampleText() {
-        std::ifstream in(std::string(ui_test::fixturesFolder()) + "/UI/Demo_UI.ExportJson");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testsupport::sourceTreeText("tests/stage/ui/fixtures/UI/Demo_UI.ExportJson");
     }
 };
 
