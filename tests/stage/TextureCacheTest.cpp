@@ -1,38 +1,17 @@
 #include "stage/TextureCache.h"
 
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
-#include "stage/Log.h"
-#include "stage/backend/null/NullBackend.h"
+#include "support/SceneWithFilesFixture.h"
 
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace {
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public testsupport::SceneWithFilesFixture {
 protected:
-    void SetUp() override {
-        stage::Director::getInstance().setBackend(std::make_unique<stage::NullBackend>());
-        savedSearchPaths_ = stage::FileUtils::getInstance().getSearchPaths();
-        stage::FileUtils::getInstance().setSearchPaths({QUELLMOOR_SOURCE_DIR "/tests/stage/ui/fixtures"});
-        stage::setLogSink([this](stage::LogLevel, const std::string& tag, const std::string& message) {
-            lines.push_back(tag + ": " + message);
-        });
-    }
-    void TearDown() override {
-        stage::setLogSink({});
-        stage::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
-        stage::Director::getInstance().reset();
-    }
+    TextureCacheTest() : SceneWithFilesFixture({QUELLMOOR_SOURCE_DIR "/tests/stage/ui/fixtures"}) {}
 
     stage::TextureCache& cache() { return stage::Director::getInstance().getTextureCache(); }
-
-    std::vector<std::string> lines;
-
-private:
-    std::vector<std::string> savedSearchPaths_;
 };
 
 TEST_F(TextureCacheTest, APictureIsLoadedOnceAndShared) {
@@ -40,7 +19,7 @@ TEST_F(TextureCacheTest, APictureIsLoadedOnceAndShared) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache().addImage("UI/demo/icon.png"), first);
     EXPECT_EQ(cache().getTextureForKey("UI/demo/icon.png"), first);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(TextureCacheTest, APictureThatCannotBeLoadedIsOneLineNamingIt) {
@@ -52,10 +31,10 @@ TEST_F(TextureCacheTest, APictureThatCannotBeLoadedIsOneLineNamingIt) {
          {Case{"UI/demo/missing.png", "texture: UI/demo/missing.png: picture not found in the search paths"},
           Case{"UI/Demo_UI.ExportJson", "texture: UI/Demo_UI.ExportJson: not a readable picture"}}) {
         SCOPED_TRACE(c.path);
-        lines.clear();
+        logs.clear();
         EXPECT_EQ(cache().addImage(c.path), nullptr);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].rfind(c.problem, 0), 0u) << lines[0];
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0].rfind(c.problem, 0), 0u) << logs[0];
         EXPECT_EQ(cache().getTextureForKey(c.path), nullptr);
     }
 }

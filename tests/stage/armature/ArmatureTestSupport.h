@@ -3,15 +3,10 @@
 // of what was logged.
 
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
-#include "stage/Log.h"
-#include "stage/Scene.h"
 #include "stage/armature/Armature.h"
-#include "stage/backend/null/NullBackend.h"
+#include "support/SceneWithFilesFixture.h"
 
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace armature_test {
 
@@ -19,26 +14,13 @@ inline const char* fixturesFolder() {
     return QUELLMOOR_SOURCE_DIR "/tests/stage/armature/fixtures";
 }
 
-class ArmatureFixture : public ::testing::Test {
+class ArmatureFixture : public testsupport::SceneWithFilesFixture {
 protected:
-    void SetUp() override {
-        auto backend = std::make_unique<stage::NullBackend>();
-        backend_ = backend.get();
-        stage::Director::getInstance().setBackend(std::move(backend));
-        savedSearchPaths_ = stage::FileUtils::getInstance().getSearchPaths();
-        stage::FileUtils::getInstance().setSearchPaths({fixturesFolder()});
-        stage::setLogSink([this](stage::LogLevel, const std::string& tag, const std::string& message) {
-            logs.push_back(tag + ": " + message);
-        });
-        scene = stage::Scene::create();
-        stage::Director::getInstance().runWithScene(scene);
-    }
+    ArmatureFixture() : SceneWithFilesFixture({fixturesFolder()}) {}
 
     void TearDown() override {
         stage::ArmatureDataManager::getInstance().clear();
-        stage::Director::getInstance().reset();
-        stage::setLogSink({});
-        stage::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
+        SceneWithFilesFixture::TearDown();
     }
 
     /// The armature named name from the example file, added to the scene.
@@ -59,15 +41,7 @@ protected:
         }
     }
 
-    stage::NullBackend& backend() { return *backend_; }
-
-    std::vector<std::string> logs;
-    stage::Scene* scene = nullptr;
     int frame = 0;
-
-private:
-    stage::NullBackend* backend_ = nullptr;
-    std::vector<std::string> savedSearchPaths_;
 };
 
 } // namespace armature_test

@@ -3,13 +3,10 @@
 // search path, a record of what was logged, and fingers to touch the screen with (TouchSender).
 
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
-#include "stage/Log.h"
-#include "stage/Scene.h"
-#include "stage/backend/null/NullBackend.h"
 #include "stage/ui/LayoutActionManager.h"
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
+#include "support/SceneWithFilesFixture.h"
 #include "support/TouchSender.h"
 
 #include <filesystem>
@@ -36,27 +33,14 @@ inline std::string fontFolder() {
     return folder.string();
 }
 
-class UiFixture : public ::testing::Test, protected testsupport::TouchSender {
+class UiFixture : public testsupport::SceneWithFilesFixture, protected testsupport::TouchSender {
 protected:
-    void SetUp() override {
-        auto backend = std::make_unique<stage::NullBackend>();
-        backend_ = backend.get();
-        stage::Director::getInstance().setBackend(std::move(backend));
-        savedSearchPaths_ = stage::FileUtils::getInstance().getSearchPaths();
-        stage::FileUtils::getInstance().setSearchPaths({fixturesFolder(), fontFolder()});
-        stage::setLogSink([this](stage::LogLevel, const std::string& tag, const std::string& message) {
-            logs.push_back(tag + ": " + message);
-        });
-        scene = stage::Scene::create();
-        stage::Director::getInstance().runWithScene(scene);
-    }
+    UiFixture() : SceneWithFilesFixture({fixturesFolder(), fontFolder()}) {}
 
     void TearDown() override {
         stage::LayoutActionManager::getInstance().purge();
         stage::LayoutReader::getInstance().purge();
-        stage::Director::getInstance().reset();
-        stage::setLogSink({});
-        stage::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
+        SceneWithFilesFixture::TearDown();
     }
 
     /// A touch group on stage holding the example layout.
@@ -77,15 +61,6 @@ protected:
             stage::Director::getInstance().mainLoopWithDelta(1.0f / 60.0f);
         }
     }
-
-    stage::NullBackend& backend() { return *backend_; }
-
-    std::vector<std::string> logs;
-    stage::Scene* scene = nullptr;
-
-private:
-    stage::NullBackend* backend_ = nullptr;
-    std::vector<std::string> savedSearchPaths_;
 };
 
 /// Records a widget's touch events as "name:Began" and so on.
