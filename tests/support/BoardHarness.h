@@ -19,6 +19,7 @@
 #include "field/MoveBubbleLayer.h"
 #include "level/LevelAssets.h"
 #include "rules/RemoveBubbleLogic.h"
+#include "stage/Clock.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
@@ -210,13 +211,31 @@ private:
     int ballNumber_ = 30;
 };
 
-/// The framework, the game data and a board, torn down again at the end of the test.
-class BoardHarness {
+/// No shot flies, no pop is pending or playing, the field and the launcher are still.
+inline bool boardAtRest(MapLayer& board) {
+    for (b2Body* body = board.getWorld()->GetBodyList(); body; body = body->GetNext()) {
+        const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        if (b && (b->getIsMoving() || b->getIsWaitRemove() || b->getIsShanDianRemoving())) {
+            return false;
+        }
+    }
+    for (const stage::Node* child : board.getBubbleContainer()->getChildren()) {
+        if (child->getTag() == 75687) {
+            return false;
+        }
+    }
+    return !board.getMoveLayer()->getIsMoving() && !board.launcher().getLauncherBusy();
+}
+
+/// The framework on the null backend at a fixed 1/60 s step, the built resources behind a folder
+/// the test writes into, a settings store of its own, and fresh game data with the level assets
+/// loaded; all torn down again at the end of the test.
+class GameTestEnvironment {
 public:
     /// The resources the build assembles.
     static std::string resourcesDir() { return QUELLMOOR_BINARY_DIR "/Resources"; }
 
-    explicit BoardHarness(stage::Size frame = {720, 1280}) {
+    explicit GameTestEnvironment(stage::Size frame = {720, 1280}) {
         auto backend = std::make_unique<stage::NullBackend>(frame);
         backend_ = backend.get();
         stage::Director& director = stage::Director::getInstance();
@@ -232,16 +251,21 @@ public:
         stage::FileUtils::getInstance().setSearchPaths({tempDir_, resourcesDir()});
         stage::UserDefault::getInstance().setFilePath(tempDir_ + "/UserDefault.json");
         srand48(7);
+        clock_.set(1'000'000);
+        stage::setCurrentClock(&clock_);
         destroySharedGameData();
 
         GlobalData& global = *GlobalData::sharedGlobalData();
         global.setIsSideBar(!tall);
         global.setPlayAreaWidth(tall ? director.getVisibleSize().width : 720.0f);
-        registerAnimations();
+        if (!preloadLevelAssets()) {
+            warnings.push_back("some animation files did not load");
+        }
     }
 
-    ~BoardHarness() {
+    virtual ~GameTestEnvironment() {
         stage::Director::getInstance().reset();
+        stage::setCurrentClock(nullptr);
         stage::NotificationCenter::getInstance().clear();
         stage::ShapeCache::getInstance().reset();
         stage::ArmatureDataManager::getInstance().clear();
@@ -251,8 +275,8 @@ public:
         std::filesystem::remove_all(tempDir_);
     }
 
-    BoardHarness(const BoardHarness&) = delete;
-    BoardHarness& operator=(const BoardHarness&) = delete;
+    GameTestEnvironment(const GameTestEnvironment&) = delete;
+    GameTestEnvironment& operator=(const GameTestEnvironment&) = delete;
 
     /// Writes text to relativePath in the folder searched first.
     void writeFile(const std::string& relativePath, const std::string& text) const {
@@ -260,10 +284,32 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
+    /// Writes level as the level file of number.
+    void writeLevel(const LevelBuilder& level, int number) const {
+        writeFile("Level/Level_" + std::to_string(number) + ".json", level.json());
+    }
+
+    stage::NullBackend& backend() { return *backend_; }
+    /// Moves the clock the sound throttling reads on by one frame.
+    void tickClock() { clock_.advance(17); }
+    /// Problems met while setting up.
+    std::vector<std::string> warnings;
+
+private:
+    stage::ManualClock clock_;
+    stage::NullBackend* backend_ = nullptr;
+    std::string tempDir_;
+    std::vector<std::string> savedSearchPaths_;
+};
+
+/// A board in a running scene with a recorder as its level controller.
+class BoardHarness : public GameTestEnvironment {
+public:
+    explicit BoardHarness(stage::Size frame = {720, 1280}) : GameTestEnvironment(frame) {}
 
     /// Writes level as level file number and opens a board on it in a running scene.
     MapLayer* open(const LevelBuilder& level, int number = 901) {
-        writeFile("Level/Level_" + std::to_string(number) + ".json", level.json());
+        writeLevel(level, number);
         recorder.goalNumber = 99;
         scene_ = stage::Scene::create();
         board = MapLayer::create(number, nullptr, createLevelWorld());
@@ -281,6 +327,7 @@ public:
         for (int i = 0; i < n; ++i) {
             board->update(1.0f / 60.0f);
             stage::Director::getInstance().mainLoop();
+            tickClock();
         }
     }
 
@@ -304,22 +351,7 @@ public:
 
     /// Runs frames until every bubble has come to rest and no shot flies.
     bool untilSettled(int maxFrames = 600) {
-        return runUntil(
-            [this] {
-                for (b2Body* body = board->getWorld()->GetBodyList(); body; body = body->GetNext()) {
-                    const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body));
-                    if (b && (b->getIsMoving() || b->getIsWaitRemove() || b->getIsShanDianRemoving())) {
-                        return false;
-                    }
-                }
-                for (const stage::Node* child : board->getBubbleContainer()->getChildren()) {
-                    if (child->getTag() == 75687) {
-                        return false;
-                    }
-                }
-                return !board->getMoveLayer()->getIsMoving() && !board->launcher().getLauncherBusy();
-            },
-            maxFrames);
+        return runUntil([this] { return boardAtRest(*board); }, maxFrames);
     }
 
     // Fingers on the board, in board coordinates (the side-bar shift is added here).
@@ -354,10 +386,6 @@ public:
     }
     /// Bubbles on the grid.
     int bubbleCount() const { return static_cast<int>(board->grid().bubbles().size()); }
-    stage::NullBackend& backend() { return *backend_; }
-    /// The log lines of warning level and above since the harness started.
-    std::vector<std::string> warnings;
-
     MapLayer* board = nullptr;
     RecordingBoardDelegate recorder;
     bool lastClaimed = false;
@@ -365,17 +393,8 @@ public:
 private:
     stage::Vec2 shift() const { return {board ? board->getSideBarShift() : 0.0f, 0.0f}; }
 
-    void registerAnimations() {
-        if (!preloadLevelAssets()) {
-            warnings.push_back("some animation files did not load");
-        }
-    }
-
-    stage::NullBackend* backend_ = nullptr;
     stage::Scene* scene_ = nullptr;
     stage::Touch touch_;
-    std::string tempDir_;
-    std::vector<std::string> savedSearchPaths_;
 };
 
 } // namespace board_test

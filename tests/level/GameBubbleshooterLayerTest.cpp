@@ -1,0 +1,257 @@
+#include "stage/LabelAtlas.h"
+#include "stage/armature/Armature.h"
+#include "stage/ui/AtlasLabel.h"
+#include "stage/ui/LoadingBar.h"
+#include "support/LevelHarness.h"
+
+#include <gtest/gtest.h>
+
+using board_test::LevelBuilder;
+using board_test::LevelHarness;
+
+namespace {
+
+const char* const kBlueRow = "lan lan lan lan lan lan lan lan lan lan lan";
+
+class GameBubbleshooterLayerTest : public ::testing::Test {
+protected:
+    GameBubbleshooterLayer& open(const LevelBuilder& level) {
+        EXPECT_TRUE(h.open(level));
+        EXPECT_TRUE(h.untilPlayable());
+        return *h.controller;
+    }
+    GameBubbleshooterLayer& level() { return *h.controller; }
+    std::string text(const char* widget) {
+        auto* label = dynamic_cast<stage::AtlasLabel*>(level().widget(widget));
+        return label ? label->getString() : "<none>";
+    }
+    int barPercent() {
+        auto* bar = dynamic_cast<stage::LoadingBar*>(level().widget("main_progress_bar"));
+        return bar ? bar->getPercent() : -1;
+    }
+    // Effects played since the start, by catalogue name (through their sound files).
+    int played(const std::string& name) {
+        int n = 0;
+        for (const std::string& call : h.backend().nullAudio().calls()) {
+            n += call.find("playEffect") == 0 && call.find("/" + name + ".") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    Bubble* at(int row, int col) { return h.board->grid().bubbleAt(row, col); }
+    RemoveBubbleLogic& rules() { return *h.board->getRuleLogic(); }
+
+    LevelHarness h;
+};
+
+TEST_F(GameBubbleshooterLayerTest, HudShowsTheLevelsCounters) {
+    open(LevelBuilder().row(0, kBlueRow).goal(1, 12, "hong").ballNumber(25).shots({"hong"}));
+    EXPECT_EQ(level().getTag(), 39);
+    EXPECT_EQ(level().getBallNumber(), 25);
+    EXPECT_EQ(level().getGoalNumber(), 12);
+    EXPECT_EQ(level().getGoalArmature(), "hong");
+    EXPECT_EQ(text("AtlasLabel_num"), "0:12");
+    EXPECT_EQ(text("main_score"), "0");
+    ASSERT_TRUE(level().getShotsLabel());
+    EXPECT_EQ(level().getShotsLabel()->getString(), "25");
+    EXPECT_GT(level().getUpPannelSize().height, 0.0f);
+    EXPECT_EQ(barPercent(), 0);
+}
+
+TEST_F(GameBubbleshooterLayerTest, ShotByTouchCountsDownAndPlaysItsSound) {
+    open(LevelBuilder().row(0, kBlueRow).ballNumber(10).shots({"hong"}));
+    h.tap({h.board->getReadyPos(1).x, 900.0f});
+    EXPECT_EQ(level().getBallNumber(), 9);
+    EXPECT_EQ(level().getShotsLabel()->getString(), "9");
+    EXPECT_EQ(played("shoot"), 1);
+    ASSERT_TRUE(h.untilSettled());
+    EXPECT_EQ(h.board->grid().bubbles().size(), 12u);
+}
+
+TEST_F(GameBubbleshooterLayerTest, ShotsLabelTakesTheColourOfFewShots) {
+    open(LevelBuilder().row(0, kBlueRow).ballNumber(6).shots({"hong"}));
+    level().reduceBubble(1);
+    EXPECT_EQ(level().getShotsLabel()->getColor(), (stage::Color3B{255, 80, 70}));
+    EXPECT_FLOAT_EQ(level().getShotsLabel()->getScaleX(), 1.2f);
+}
+
+TEST_F(GameBubbleshooterLayerTest, ReduceByNoneStillPlaysPostsAndDisarms) {
+    open(LevelBuilder().row(0, kBlueRow).ballNumber(6).shots({"hong"}));
+    int posted = 0;
+    stage::NotificationCenter::getInstance().addObserver(this, "shoot_the_first_bubble",
+                                                         [&](stage::Ref*) { ++posted; });
+    level().reduceBubble(0);
+    EXPECT_EQ(level().getBallNumber(), 6);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(played("shoot"), 1);
+    stage::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+TEST_F(GameBubbleshooterLayerTest, StarsAtTheirThresholdsAndTheBarInThirds) {
+    open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"}));
+    level().addBigBubbleScore(1000, {100, 100});
+    h.frames(6); // the sounds play apart: a repeat within 68 ms is dropped
+    EXPECT_TRUE(level().isStarShown(1));
+    EXPECT_FALSE(level().isStarShown(2));
+    EXPECT_EQ(barPercent(), 33);
+    EXPECT_EQ(level().getStarNum(), 1);
+    level().addBigBubbleScore(1000, {100, 100});
+    h.frames(6);
+    EXPECT_EQ(barPercent(), 66);
+    level().addBigBubbleScore(1000, {100, 100});
+    h.frames(6);
+    EXPECT_EQ(barPercent(), 100);
+    EXPECT_EQ(level().getStarNum(), 3);
+    EXPECT_EQ(played("starbegin"), 3);
+}
+
+TEST_F(GameBubbleshooterLayerTest, ScoreJumpingPastAllThresholdsLaunchesStarOneAFrameLater) {
+    open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"}));
+    level().addBigBubbleScore(5000, {100, 100});
+    level().refreshShow();
+    EXPECT_TRUE(level().isStarShown(3));
+    EXPECT_TRUE(level().isStarShown(2));
+    EXPECT_FALSE(level().isStarShown(1));
+    level().refreshShow();
+    EXPECT_TRUE(level().isStarShown(1));
+}
+
+TEST_F(GameBubbleshooterLayerTest, ComboMultipliesBubblePointsButNotJarPoints) {
+    GlobalData::sharedGlobalData()->setSlectedUiSkill(false, false, true); // double score
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    level().gameComb(3);
+    level().addBubbleScore(10, {100, 100}, nullptr);
+    EXPECT_EQ(level().getScore(), 60);
+    level().addBigBubbleScore(100, {100, 100});
+    EXPECT_EQ(level().getScore(), 160);
+}
+
+TEST_F(GameBubbleshooterLayerTest, CombosShowTheirDisplays) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    ASSERT_EQ(combo.getArms().size(), 3u);
+    level().gameComb(3);
+    EXPECT_TRUE(combo.getArms()[0].shown) << "up to 3: the first effect";
+    level().gameComb(4);
+    EXPECT_EQ(combo.getFonts()[1].label->getString(), "4") << "the first row at or above 4 shows it";
+    EXPECT_FALSE(combo.getArms()[0].shown);
+    EXPECT_TRUE(combo.getArms()[2].shown) << "from 4 to 8: the third effect";
+    level().gameComb(5);
+    EXPECT_EQ(played("5combo"), 1);
+    h.frames(6);
+    level().gameComb(5);
+    EXPECT_EQ(played("5combo"), 2) << "each time 5 is reached";
+    level().gameComb(20);
+    EXPECT_EQ(combo.getFonts()[2].label->getString(), "20") << "above every row: the last row";
+    EXPECT_TRUE(combo.getArms()[2].shown);
+    level().gameComb(1);
+    for (const COMBOARMWITHHIT& arm : combo.getArms()) {
+        EXPECT_FALSE(arm.shown) << "below the first threshold every effect idles";
+    }
+}
+
+TEST_F(GameBubbleshooterLayerTest, GoalBubblesCountAtRemovalFlyAndLandToComplete) {
+    LevelBuilder build;
+    build.row(0, "lan lan lan lan lan hong hong lan lan lan lan").goal(1, 3, "hong").shots({"hong"});
+    open(build);
+    ASSERT_TRUE(h.shootAndSettle({h.board->getReadyPos(1).x, 900.0f}));
+    EXPECT_EQ(level().getSignGainGoal(), 3);
+    EXPECT_TRUE(level().isGameWin());
+    EXPECT_EQ(level().getStartedGoalNum(), 3);
+    ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600)) << "the flights land";
+    EXPECT_TRUE(level().getGameWinFlag());
+    EXPECT_TRUE(level().getEndLock());
+    EXPECT_TRUE(rules().getIsFinished()) << "the completion sequence started";
+    EXPECT_GE(played("collect"), 1);
+}
+
+TEST_F(GameBubbleshooterLayerTest, GemGoalCountsCoresButEveryGemFlies) {
+    LevelBuilder build;
+    build.row(0, kBlueRow)
+        .bubble(1, 5, "baoshi", 0, 1)
+        .bubble(1, 4, "baoshi", 1, 1)
+        .goal(2, 5, "baoshi_icon");
+    open(build.shots({"hong"}));
+    rules().removeBubble(at(1, 4)); // a ring cell: flies but does not count
+    rules().removeBubble(at(1, 5)); // the core counts
+    EXPECT_EQ(level().getSignGainGoal(), 1);
+    ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 1; }, 600));
+    EXPECT_EQ(level().getStartedGoalNum(), 1) << "the ring cell has no picture and reports no frame";
+    EXPECT_GE(played("catsave"), 1);
+}
+
+TEST_F(GameBubbleshooterLayerTest, TileGoalCountsUncoveredTilesAndACoveringShotTakesOneBack) {
+    LevelBuilder build;
+    build.row(0, kBlueRow).row(1, "lan lan lan lan hong hong lan lan lan lan");
+    build.tile(1, 4).tile(1, 5).tile(2, 5).goal(0, 3, "star");
+    open(build.shots({"hong"}));
+    EXPECT_EQ(level().getGoalArmature(), "star");
+    level().checkGameCollect();
+    EXPECT_EQ(level().getGainGoalNum(), 1) << "(2, 5) is uncovered from the start";
+    // A shot lands on (2, 5): the tile is covered again at once.
+    ASSERT_TRUE(h.shootAndSettle({h.board->getReadyPos(1).x, 900.0f}));
+    EXPECT_EQ(h.board->grid().bubbleAt(2, 5), nullptr) << "the shot matched the two red ones above";
+    ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600));
+    EXPECT_TRUE(level().getGameWinFlag());
+}
+
+TEST_F(GameBubbleshooterLayerTest, CoveringATileLowersTheCountUntilTheRecount) {
+    LevelBuilder build;
+    build.row(0, kBlueRow).tile(1, 5).tile(1, 4).goal(0, 5, "star");
+    open(build.shots({"hong"}));
+    level().checkGameCollect();
+    ASSERT_EQ(level().getGainGoalNum(), 2);
+    level().popStarNumber();
+    EXPECT_EQ(level().getGainGoalNum(), 1);
+    level().checkGameCollect();
+    EXPECT_EQ(level().getGainGoalNum(), 2);
+}
+
+TEST_F(GameBubbleshooterLayerTest, GoalOfNoneCompletesAtTheFirstCountOrDecision) {
+    open(LevelBuilder().row(0, kBlueRow).goal(0, 0, "star").shots({"hong"}));
+    level().checkGameCollect();
+    EXPECT_TRUE(level().getGameWinFlag());
+}
+
+TEST_F(GameBubbleshooterLayerTest, GoalOfNoneForBubblesCompletesAtTheDecision) {
+    open(LevelBuilder().row(0, kBlueRow).goal(1, 0, "hong").shots({"hong"}));
+    level().gameOver();
+    EXPECT_TRUE(level().getUseComplete());
+    EXPECT_TRUE(rules().getIsFinished());
+}
+
+TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
+    open(LevelBuilder().row(0, kBlueRow).goal(1, 0, "hong").stars(10, 20, 30).shots({"hong"}));
+    UserData& profile = *UserData::sharedUserData();
+    profile.SetUnlockLevel(901, true);
+    level().addBigBubbleScore(25, {0, 0});
+    level().gameOver(); // starts the completion
+    ASSERT_TRUE(h.runUntil([&] { return !level().getOutcome().empty(); }, 1200));
+    EXPECT_EQ(level().getOutcome(), "won");
+    EXPECT_EQ(profile.GetLevelScore(901), level().getScore());
+    EXPECT_EQ(profile.GetLevelStarNum(901), level().getStarNum());
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().score, level().getScore());
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+}
+
+TEST_F(GameBubbleshooterLayerTest, LastShotWithoutTheGoalRunsOutOfShots) {
+    open(LevelBuilder().row(0, kBlueRow).goal(1, 50, "hong").ballNumber(1).shots({"hong"}));
+    h.tap({h.board->getReadyPos(1).x, 900.0f});
+    ASSERT_TRUE(h.runUntil([&] { return !level().getOutcome().empty(); }, 900));
+    EXPECT_EQ(level().getOutcome(), "out of shots");
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+}
+
+TEST_F(GameBubbleshooterLayerTest, LastGoalBubbleStillFlyingCompletesInsteadOfRunningOut) {
+    LevelBuilder build;
+    build.row(0, "lan lan lan lan lan hong hong hong lan lan lan").goal(1, 3, "hong").ballNumber(1);
+    open(build.shots({"hong"}));
+    rules().clearBubble({{0, 5}, {0, 6}, {0, 7}});
+    ASSERT_TRUE(h.runUntil([&] { return level().getStartedGoalNum() == 3; }, 300));
+    ASSERT_LT(level().getGainGoalNum(), 3) << "still in the air";
+    level().gameOver();
+    EXPECT_TRUE(level().getUseComplete());
+    EXPECT_TRUE(level().getOutcome().empty());
+}
+
+} // namespace
