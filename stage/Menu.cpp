@@ -44,15 +44,6 @@ void Menu::registerWithTouchDispatcher() {
     Director::getInstance().getTouchDispatcher().addTargetedHandler(this, touchPriority_, true);
 }
 
-bool Menu::isShownOnScreen() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     const std::vector<Node*>& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) { // drawn last is on top
@@ -80,7 +71,7 @@ void Menu::select(MenuItem* item) {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !isShownOnScreen()) {
+    if (tracking_ || !enabled_ || !isVisibleInTree()) {
         return false;
     }
     MenuItem* item = itemForTouch(touch);

@@ -56,7 +56,6 @@ protected:
     RefPtr<MenuItem> finishTouch(const Touch* touch);
 
 private:
-    bool isShownOnScreen() const;
     void stopTracking();
     void select(MenuItem* item);
 

@@ -396,6 +396,15 @@ void Node::unschedule(const std::string& key) {
     Director::getInstance().getScheduler().unschedule(this, key);
 }
 
+bool Node::isVisibleInTree() const {
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }

@@ -88,6 +88,8 @@ public:
     // Appearance.
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
+    /// True when this node and every one of its ancestors are visible: a hidden parent hides it too.
+    bool isVisibleInTree() const;
     std::uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
     const Color3B& getColor() const { return color_; }

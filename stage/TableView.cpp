@@ -212,17 +212,8 @@ void TableView::layOutCells() {
     layingOut_ = false;
 }
 
-bool TableView::isShownOnScreen() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TableView::onTouchBegan(Touch* touch) {
-    if (tracking_ || !isShownOnScreen()) {
+    if (tracking_ || !isVisibleInTree()) {
         return false;
     }
     Vec2 local = convertToNodeSpace(touch->getLocation());

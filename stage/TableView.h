@@ -110,7 +110,6 @@ private:
     int rowAtDistanceFromTop(float distance) const;
     void recycle(int idx);
     void layOutCells();
-    bool isShownOnScreen() const;
 
     TableViewDataSource* dataSource_ = nullptr;
     TableViewDelegate* delegate_ = nullptr;

@@ -68,17 +68,8 @@ void TouchGroup::registerWithTouchDispatcher() {
     Director::getInstance().getTouchDispatcher().addTargetedHandler(this, priority_, true);
 }
 
-bool TouchGroup::isShown() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TouchGroup::onTouchBegan(Touch* touch) {
-    if (!isShown()) {
+    if (!isVisibleInTree()) {
         return false;
     }
     Widget* target = root_->findTouchTarget(touch->getLocation());

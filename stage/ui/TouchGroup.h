@@ -45,7 +45,6 @@ public:
     void onExit() override;
 
 private:
-    bool isShown() const;
     /// The widget following finger if it may still have it (release forgets the finger); a
     /// widget that may not is told the touch was cancelled and null is returned.
     RefPtr<Widget> followFinger(int finger, bool release);

@@ -230,6 +230,20 @@ TEST_F(NodeTest, OpacityCascadesToChildrenUnlessTurnedOff) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+TEST_F(NodeTest, AHiddenAncestorHidesTheWholeBranch) {
+    Node* parent = addNode();
+    Node* child = Node::create();
+    parent->addChild(child);
+    EXPECT_TRUE(child->isVisibleInTree());
+    parent->setVisible(false);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_FALSE(child->isVisibleInTree());
+    parent->setVisible(true);
+    child->setVisible(false);
+    EXPECT_TRUE(parent->isVisibleInTree());
+    EXPECT_FALSE(child->isVisibleInTree());
+}
+
 TEST_F(NodeTest, TheUserObjectIsRetainedWhileSet) {
     bool destroyed = false;
     Node* node = addNode();
