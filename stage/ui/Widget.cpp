@@ -44,13 +44,17 @@ void Widget::setTouchEventCallback(WidgetTouchCallback callback) {
     touchCallback_ = std::move(callback);
 }
 
-Widget* Widget::findWidgetByName(const std::string& name) {
-    if (getName() == name) {
-        return this;
+namespace {
+
+// The first widget, depth first from widget itself, that matches; widgets under other nodes are
+// not searched.
+template <class Matches> Widget* findWidgetWhere(Widget* widget, const Matches& matches) {
+    if (matches(*widget)) {
+        return widget;
     }
-    for (Node* child : getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) {
-            if (Widget* found = widget->findWidgetByName(name)) {
+    for (Node* child : widget->getChildren()) {
+        if (auto* childWidget = dynamic_cast<Widget*>(child)) {
+            if (Widget* found = findWidgetWhere(childWidget, matches)) {
                 return found;
             }
         }
@@ -58,18 +62,14 @@ Widget* Widget::findWidgetByName(const std::string& name) {
     return nullptr;
 }
 
+} // namespace
+
+Widget* Widget::findWidgetByName(const std::string& name) {
+    return findWidgetWhere(this, [&](const Widget& w) { return w.getName() == name; });
+}
+
 Widget* Widget::findWidgetByTag(int tag) {
-    if (getTag() == tag) {
-        return this;
-    }
-    for (Node* child : getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) {
-            if (Widget* found = widget->findWidgetByTag(tag)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+    return findWidgetWhere(this, [&](const Widget& w) { return w.getTag() == tag; });
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
