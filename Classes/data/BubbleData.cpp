@@ -1,15 +1,9 @@
 #include "data/BubbleData.h"
 
+#include "data/ProcessWide.h"
 #include "profile/DecimalText.h"
 
-#include <memory>
-
 namespace {
-
-std::unique_ptr<BubbleData>& instance() {
-    static std::unique_ptr<BubbleData> table;
-    return table;
-}
 
 BUBBLE_DATA readBubbleRow(const HCSVFile& file, int row) {
     BUBBLE_DATA record;
@@ -32,14 +26,11 @@ BUBBLE_DATA readBubbleRow(const HCSVFile& file, int row) {
 } // namespace
 
 BubbleData* BubbleData::SharedBubbleDate() {
-    if (!instance()) {
-        instance().reset(new BubbleData());
-    }
-    return instance().get();
+    return ProcessWide<BubbleData>::get([] { return new BubbleData(); });
 }
 
 void BubbleData::destroyInstance() {
-    instance().reset();
+    ProcessWide<BubbleData>::reset();
 }
 
 void BubbleData::initData() {

@@ -1,25 +1,13 @@
 #include "data/DownData.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<DownData>& instance() {
-    static std::unique_ptr<DownData> table;
-    return table;
-}
-
-} // namespace
+#include "data/ProcessWide.h"
 
 DownData* DownData::SharedDownDate() {
-    if (!instance()) {
-        instance().reset(new DownData());
-    }
-    return instance().get();
+    return ProcessWide<DownData>::get([] { return new DownData(); });
 }
 
 void DownData::destroyInstance() {
-    instance().reset();
+    ProcessWide<DownData>::reset();
 }
 
 void DownData::initData() {

@@ -2,6 +2,7 @@
 
 #include "bridge/OpJni.h"
 #include "data/LevelMapData.h"
+#include "data/ProcessWide.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
@@ -10,14 +11,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<GlobalData>& instance() {
-    static std::unique_ptr<GlobalData> state;
-    return state;
-}
+using Shared = ProcessWide<GlobalData>;
 
 struct CoinProduct {
     const char* productId;
@@ -33,16 +30,16 @@ constexpr CoinProduct kCoinProducts[] = {
 } // namespace
 
 GlobalData* GlobalData::sharedGlobalData() {
-    if (!instance()) {
+    if (!Shared::find()) {
         // Published before the set-up runs: the set-up's helpers ask for the shared state too.
-        instance().reset(new GlobalData());
-        instance()->startUp();
+        Shared::reset(new GlobalData());
+        Shared::find()->startUp();
     }
-    return instance().get();
+    return Shared::find();
 }
 
 void GlobalData::destroyInstance() {
-    instance().reset();
+    Shared::reset();
 }
 
 void GlobalData::startUp() {

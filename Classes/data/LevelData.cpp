@@ -1,28 +1,16 @@
 #include "data/LevelData.h"
 
 #include "data/JsonFields.h"
+#include "data/ProcessWide.h"
 
 #include <cstdio>
-#include <memory>
-
-namespace {
-
-std::unique_ptr<LevelData>& instance() {
-    static std::unique_ptr<LevelData> level;
-    return level;
-}
-
-} // namespace
 
 LevelData* LevelData::getInstance() {
-    if (!instance()) {
-        instance().reset(new LevelData());
-    }
-    return instance().get();
+    return ProcessWide<LevelData>::get([] { return new LevelData(); });
 }
 
 void LevelData::destroyInstance() {
-    instance().reset();
+    ProcessWide<LevelData>::reset();
 }
 
 bool LevelData::InitLveleData(int level) {

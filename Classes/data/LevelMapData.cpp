@@ -1,35 +1,31 @@
 #include "data/LevelMapData.h"
 
 #include "data/GlobalData.h"
+#include "data/ProcessWide.h"
 #include "profile/DecimalText.h"
 #include "stage/Log.h"
 
-#include <memory>
-
 namespace {
 
-std::unique_ptr<LevelMapData>& instance() {
-    static std::unique_ptr<LevelMapData> table;
-    return table;
-}
+using Shared = ProcessWide<LevelMapData>;
 
 } // namespace
 
 LevelMapData* LevelMapData::ShareLevelMapData() {
-    if (!instance()) {
+    if (!Shared::find()) {
         // Asking the shared state for the path may create it, and its start-up loads this table:
         // look again before making one.
         std::string path = GlobalData::sharedGlobalData()->getLevelPointFilePath();
-        if (!instance()) {
-            instance().reset(new LevelMapData(std::move(path)));
-            instance()->initData();
+        if (!Shared::find()) {
+            Shared::reset(new LevelMapData(std::move(path)));
+            Shared::find()->initData();
         }
     }
-    return instance().get();
+    return Shared::find();
 }
 
 void LevelMapData::destroyInstance() {
-    instance().reset();
+    Shared::reset();
 }
 
 void LevelMapData::initData() {

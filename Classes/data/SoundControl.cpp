@@ -1,13 +1,13 @@
 #include "data/SoundControl.h"
 
 #include "data/JsonFields.h"
+#include "data/ProcessWide.h"
 #include "profile/UserData.h"
 #include "stage/AudioEngine.h"
 #include "stage/Clock.h"
 #include "stage/Log.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -15,11 +15,6 @@ constexpr int kRepeatGapMs = 68; // a repeated effect within this gap is dropped
 constexpr int kPopGapMs = 69;    // queued pops are let out at least this far apart
 constexpr int kClockMask = 0x7FFFFFFF;
 const char* const kPopSoundPath = "sound/eliminate.mp3";
-
-std::unique_ptr<SoundControl>& instance() {
-    static std::unique_ptr<SoundControl> control;
-    return control;
-}
 
 // The throttling clock: milliseconds, reduced to 31 bits.
 int nowMs() {
@@ -34,14 +29,11 @@ int elapsedMs(int then, int now) {
 } // namespace
 
 SoundControl* SoundControl::sharedSoundControl() {
-    if (!instance()) {
-        instance().reset(new SoundControl());
-    }
-    return instance().get();
+    return ProcessWide<SoundControl>::get([] { return new SoundControl(); });
 }
 
 void SoundControl::destroyInstance() {
-    instance().reset();
+    ProcessWide<SoundControl>::reset();
 }
 
 SoundControl::SoundControl() {

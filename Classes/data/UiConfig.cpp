@@ -2,17 +2,11 @@
 
 #include "data/JsonFields.h"
 #include "data/PathPattern.h"
+#include "data/ProcessWide.h"
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
 
-#include <memory>
-
 namespace {
-
-std::unique_ptr<UiConfig>& instance() {
-    static std::unique_ptr<UiConfig> config;
-    return config;
-}
 
 template <typename Style> Style readScoreStyle(JsonFields& f, const rapidjson::Value& e) {
     Style s;
@@ -51,14 +45,11 @@ SKILLIT readSkillPack(JsonFields& f, const rapidjson::Value& e) {
 } // namespace
 
 UiConfig* UiConfig::getInstance() {
-    if (!instance()) {
-        instance().reset(new UiConfig());
-    }
-    return instance().get();
+    return ProcessWide<UiConfig>::get([] { return new UiConfig(); });
 }
 
 void UiConfig::destroyInstance() {
-    instance().reset();
+    ProcessWide<UiConfig>::reset();
 }
 
 bool UiConfig::InitUiConfig(const std::string& path) {

@@ -1,25 +1,13 @@
 #include "data/UpData.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<UpData>& instance() {
-    static std::unique_ptr<UpData> table;
-    return table;
-}
-
-} // namespace
+#include "data/ProcessWide.h"
 
 UpData* UpData::SharedUpDate() {
-    if (!instance()) {
-        instance().reset(new UpData());
-    }
-    return instance().get();
+    return ProcessWide<UpData>::get([] { return new UpData(); });
 }
 
 void UpData::destroyInstance() {
-    instance().reset();
+    ProcessWide<UpData>::reset();
 }
 
 void UpData::initData() {
