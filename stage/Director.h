@@ -7,9 +7,9 @@
 // scene is drawn; the release pool is drained.
 
 #include "stage/Backend.h"
+#include "stage/Color.h"
 #include "stage/Geometry.h"
 #include "stage/RefPtr.h"
-#include "stage/Color.h"
 
 #include <memory>
 

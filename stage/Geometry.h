@@ -19,8 +19,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(Vec2 o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(Vec2 o) const { return !(*this == o); }
 
@@ -84,8 +92,8 @@ struct AffineTransform {
 
     /// The transform that applies `first`, then this one.
     constexpr AffineTransform operator*(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,   b * first.a + d * first.b,
-                a * first.c + c * first.d,   b * first.c + d * first.d,
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     /// Applies the transform to a point.
@@ -97,7 +105,7 @@ struct AffineTransform {
             return identity();
         }
         float inv = 1.0f / det;
-        return {d * inv,  -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     /// The axis-aligned box around a transformed rectangle.
     Rect applyToRect(const Rect& r) const;

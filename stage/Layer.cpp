@@ -4,7 +4,9 @@
 
 namespace stage {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
@@ -13,7 +15,9 @@ bool Layer::init() {
     return true;
 }
 
-Layer::~Layer() { unregister(); }
+Layer::~Layer() {
+    unregister();
+}
 
 void Layer::unregister() {
     TouchDispatcher& dispatcher = Director::getInstance().getTouchDispatcher();
@@ -53,7 +57,9 @@ void Layer::registerWithTouchDispatcher() {
     Director::getInstance().getTouchDispatcher().addTargetedHandler(this, 0, false);
 }
 
-bool Layer::onTouchBegan(Touch*) { return false; }
+bool Layer::onTouchBegan(Touch*) {
+    return false;
+}
 
 void Layer::onEnter() {
     if (touchEnabled_) {

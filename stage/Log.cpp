@@ -68,8 +68,12 @@ void log(LogLevel level, const char* tag, const char* format, ...) {
     }
 }
 
-void setLogSink(LogSink sink) { state().sink = std::move(sink); }
+void setLogSink(LogSink sink) {
+    state().sink = std::move(sink);
+}
 
-void setLogLevel(LogLevel level) { state().minimum = level; }
+void setLogLevel(LogLevel level) {
+    state().minimum = level;
+}
 
 } // namespace stage

@@ -11,7 +11,9 @@ ReleasePool& ReleasePool::current() {
     return pool;
 }
 
-void ReleasePool::add(Ref* object) { objects_.push_back(object); }
+void ReleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void ReleasePool::drain() {
     draining_ = true;

@@ -18,8 +18,8 @@ public:
     virtual void beginFrame(int width, int height, Color4B clearColor) = 0;
     /// Draws the texture's sourceRect (in texture pixels, y down from the top row) onto the
     /// rectangle (0, 0, sourceRect.size) of the node's units, multiplied by tint.
-    virtual void drawTexture(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
-                             Color4B tint) = 0;
+    virtual void drawTexture(const Texture& texture, const Rect& sourceRect,
+                             const AffineTransform& nodeToWindow, Color4B tint) = 0;
     /// Fills rect (in the node's units) with color.
     virtual void fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) = 0;
     /// Ends the frame and shows it.

@@ -23,7 +23,8 @@ class Texture : public Ref {
 public:
     /// A new autoreleased texture from straight (not premultiplied) RGBA pixels, row 0 at the top.
     /// Null when the backend cannot take it.
-    static Texture* createWithPixels(int width, int height, const std::uint8_t* rgba, const std::string& name);
+    static Texture* createWithPixels(int width, int height, const std::uint8_t* rgba,
+                                     const std::string& name);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
