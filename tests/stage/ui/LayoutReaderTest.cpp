@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +28,10 @@ protected:
         UiFixture::TearDown();
     }
 
-    static std::string copyPath() { return ::testing::TempDir() + "Copy_UI.ExportJson"; }
+    // One file per test process: ctest runs the tests of this program side by side.
+    static std::string copyPath() {
+        return ::testing::TempDir() + "Copy_UI." + std::to_string(::getpid()) + ".ExportJson";
+    }
     static void writeCopy(const std::string& text) { std::ofstream(copyPath()) << text; }
     static std::string exampleText() {
         return testsupport::sourceTreeText("tests/stage/ui/fixtures/UI/Demo_UI.ExportJson");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ui_test {
@@ -26,9 +27,14 @@ inline std::string fontFolder() {
     fs::path folder = fs::path(::testing::TempDir()) / "ui_test_fonts";
     fs::path font = folder / "fonts" / "DejaVuSans.ttf";
     if (!fs::exists(font)) {
+        // Test processes run side by side: copy under a name of this process's own and rename, so
+        // that no process ever sees a half-copied font.
         fs::create_directories(font.parent_path());
-        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font,
-                      fs::copy_options::skip_existing);
+        fs::path partial = font;
+        partial += "." + std::to_string(::getpid());
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", partial,
+                      fs::copy_options::overwrite_existing);
+        fs::rename(partial, font);
     }
     return folder.string();
 }
