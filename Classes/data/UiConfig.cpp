@@ -225,21 +225,23 @@ int UiConfig::getMaxConfigLevel(const std::string& pattern) {
     return count;
 }
 
-bool UiConfig::getHaveGuid(int level) const {
+const GUIDPARAM* UiConfig::findGuide(int level) const {
     for (const GUIDPARAM& guide : guidParams_) {
         if (guide.level == level) {
-            return true;
+            return &guide;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool UiConfig::getHaveGuid(int level) const {
+    return findGuide(level) != nullptr;
 }
 
 const GUIDPARAM& UiConfig::getGuidPicArray(int level) const {
     static const GUIDPARAM kNoPages;
-    for (const GUIDPARAM& guide : guidParams_) {
-        if (guide.level == level) {
-            return guide;
-        }
+    if (const GUIDPARAM* guide = findGuide(level)) {
+        return *guide;
     }
     if (guidParams_.empty()) {
         STAGE_LOG_WARN("data", "tutorial pages asked for level %d, but the configuration has none", level);

@@ -282,6 +282,7 @@ public:
     const std::vector<COMBOARMPARAM>& getComboArmParams() const { return comboArmParams_; }
 
 private:
+    const GUIDPARAM* findGuide(int level) const;
     UiConfig() = default;
     static constexpr int kExtraBubbleNumber = 3;
 
