@@ -1,9 +1,9 @@
 #include "stage/Menu.h"
 
+#include "RunningSceneFixture.h"
 #include "stage/Director.h"
 #include "stage/MenuItemSprite.h"
 #include "stage/Scene.h"
-#include "stage/backend/null/NullBackend.h"
 #include "support/TouchSender.h"
 
 #include <cmath>
@@ -49,15 +49,8 @@ public:
     }
 };
 
-class MenuTest : public ::testing::Test, protected testsupport::TouchSender {
+class MenuTest : public stagetest::RunningSceneTest, protected testsupport::TouchSender {
 protected:
-    void SetUp() override {
-        director.setBackend(std::make_unique<stage::NullBackend>());
-        scene = stage::Scene::create();
-        director.runWithScene(scene);
-    }
-    void TearDown() override { director.reset(); }
-
     // A 100 x 50 button centred at (x, y) that records its activations into pressed.
     stage::MenuItemSprite* button(const std::string& name, float x, float y) {
         stage::Node* normal = stage::Node::create();
@@ -71,14 +64,13 @@ protected:
     }
 
     stage::Director& director = stage::Director::getInstance();
-    stage::Scene* scene = nullptr;
     std::string pressed;
 };
 
 TEST_F(MenuTest, ReleaseOverTheItemActivatesItOnce) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::Menu* menu = stage::Menu::createWithItems({play, button("quit", 200, 400)});
-    scene->addChild(menu);
+    scene_->addChild(menu);
     EXPECT_EQ(menu->getTouchPriority(), -128);
 
     press({230, 310});
@@ -95,7 +87,7 @@ TEST_F(MenuTest, ReleaseOverTheItemActivatesItOnce) {
 TEST_F(MenuTest, TheFingerMustBeOverTheItemWhenLifted) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::MenuItemSprite* quit = button("quit", 200, 400);
-    scene->addChild(stage::Menu::createWithItems({play, quit}));
+    scene_->addChild(stage::Menu::createWithItems({play, quit}));
 
     press({200, 300}); // off and back on
     drag({400, 300});
@@ -130,8 +122,8 @@ TEST_F(MenuTest, TheFingerMustBeOverTheItemWhenLifted) {
 
 TEST_F(MenuTest, SwallowsFingersOnItemsAndPassesTheOthersOn) {
     CatchAllLayer* below = CatchAllLayer::create(0);
-    scene->addChild(below);
-    scene->addChild(stage::Menu::createWithItem(button("play", 200, 300)));
+    scene_->addChild(below);
+    scene_->addChild(stage::Menu::createWithItem(button("play", 200, 300)));
     tap({200, 300});
     EXPECT_EQ(below->fingers, 0);
     EXPECT_EQ(pressed, "play");
@@ -151,10 +143,10 @@ TEST_F(MenuTest, DisabledHiddenOrOffScreenItemsTakeNothing) {
     stage::Menu* disabledMenu = stage::Menu::createWithItem(button("inDisabledMenu", 200, 600));
     disabledMenu->setEnabled(false);
     CatchAllLayer* below = CatchAllLayer::create(0);
-    scene->addChild(below);
-    scene->addChild(stage::Menu::createWithItems({disabled, hidden}));
-    scene->addChild(holder);
-    scene->addChild(disabledMenu);
+    scene_->addChild(below);
+    scene_->addChild(stage::Menu::createWithItems({disabled, hidden}));
+    scene_->addChild(holder);
+    scene_->addChild(disabledMenu);
     for (float y : {300.0f, 400.0f, 500.0f, 600.0f}) {
         tap({200, y});
     }
@@ -165,9 +157,9 @@ TEST_F(MenuTest, DisabledHiddenOrOffScreenItemsTakeNothing) {
 
 TEST_F(MenuTest, TouchPriorityDecidesWhichSwallowingHandlerWins) {
     CatchAllLayer* dialog = CatchAllLayer::create(-200);
-    scene->addChild(dialog);
+    scene_->addChild(dialog);
     stage::Menu* menu = stage::Menu::createWithItem(button("play", 200, 300));
-    scene->addChild(menu);
+    scene_->addChild(menu);
     tap({200, 300});
     EXPECT_EQ(pressed, "");
     EXPECT_EQ(dialog->fingers, 1);
@@ -185,7 +177,7 @@ TEST_F(MenuTest, TheTopmostOfOverlappingItemsWinsAndHitsFollowTheTransform) {
     menu->setPosition(100, 0);
     menu->setAnchorPoint({0, 0}); // scale about the menu's origin
     menu->setScale(2.0f);
-    scene->addChild(menu);
+    scene_->addChild(menu);
     tap({2 * 230 + 100, 600}); // both items lie here; "over" is drawn on top
     tap({2 * 160 + 100, 600}); // only "under"
     tap({2 * 160 + 100, 652}); // 326 in menu space: just above both
@@ -198,13 +190,13 @@ TEST_F(MenuTest, TransparentItemTakesTouchesOverItsArea) {
     stage::MenuItem* chest = stage::MenuItem::create([&chests](stage::Node*) { ++chests; });
     chest->setContentSize({300, 200});
     chest->setPosition(360, 640);
-    scene->addChild(stage::Menu::createWithItem(chest));
+    scene_->addChild(stage::Menu::createWithItem(chest));
     tap({220, 550});
     tap({360, 741});
     EXPECT_EQ(chests, 1);
     stage::MenuItem* sizeless = stage::MenuItem::create([&chests](stage::Node*) { ++chests; });
     sizeless->setPosition(100, 100);
-    scene->addChild(stage::Menu::createWithItem(sizeless));
+    scene_->addChild(stage::Menu::createWithItem(sizeless));
     tap({100, 100});
     EXPECT_EQ(chests, 1);
 }
@@ -217,11 +209,11 @@ TEST_F(MenuTest, AnItemMayRemoveItsMenuFromItsCallback) {
         menu->removeFromParent();
     });
     menu->addChild(close);
-    scene->addChild(menu);
+    scene_->addChild(menu);
     tap({200, 300});
     director.mainLoopWithDelta(1.0f / 60.0f);
     EXPECT_EQ(pressed, "close");
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
     tap({200, 300});
     EXPECT_EQ(pressed, "close");
 }
@@ -229,7 +221,7 @@ TEST_F(MenuTest, AnItemMayRemoveItsMenuFromItsCallback) {
 TEST_F(MenuTest, AnItemRemovedWhileHeldIsNotActivated) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::Menu* menu = stage::Menu::createWithItem(play);
-    scene->addChild(menu);
+    scene_->addChild(menu);
     press({200, 300});
     menu->removeChild(play);
     lift({200, 300});
@@ -240,7 +232,7 @@ TEST_F(MenuTest, AnItemRemovedWhileHeldIsNotActivated) {
 TEST_F(MenuTest, ASecondFingerIsNotTakenAndLeavingTheSceneDropsTheFirst) {
     stage::MenuItemSprite* play = button("play", 200, 300);
     stage::Menu* menu = stage::Menu::createWithItems({play, button("quit", 200, 400)});
-    scene->addChild(menu);
+    scene_->addChild(menu);
     press({200, 300}, 1);
     press({200, 400}, 2);
     lift({200, 400}, 2);
@@ -258,7 +250,7 @@ TEST_F(MenuTest, ASecondFingerIsNotTakenAndLeavingTheSceneDropsTheFirst) {
 TEST_F(MenuTest, ASubclassCanDecideWhetherTheReleasedItemActivates) {
     DragTolerantMenu* menu = DragTolerantMenu::create();
     menu->addChild(button("level", 360, 300));
-    scene->addChild(menu);
+    scene_->addChild(menu);
     press({360, 300});
     drag({360, 315});
     lift({360, 319});

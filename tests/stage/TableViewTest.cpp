@@ -1,8 +1,8 @@
 #include "stage/TableView.h"
 
+#include "RunningSceneFixture.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
-#include "stage/backend/null/NullBackend.h"
 #include "support/TouchSender.h"
 
 #include <gtest/gtest.h>
@@ -42,22 +42,15 @@ public:
     int scrolls = 0;
 };
 
-class TableViewTest : public ::testing::Test, protected testsupport::TouchSender {
+class TableViewTest : public stagetest::RunningSceneTest, protected testsupport::TouchSender {
 protected:
-    void SetUp() override {
-        director.setBackend(std::make_unique<stage::NullBackend>());
-        scene = stage::Scene::create();
-        director.runWithScene(scene);
-    }
-    void TearDown() override { director.reset(); }
-
     // A 720 x 990 table of count rows of 165, like the level map, centred on the 1280-high screen.
     stage::TableView* makeTable(int count, float rowHeight = 165) {
         rows.heights.assign(static_cast<std::size_t>(count), rowHeight);
         stage::TableView* table = stage::TableView::create(&rows, {720, 990});
         table->setDelegate(&rows);
         table->setPosition(0, 145);
-        scene->addChild(table);
+        scene_->addChild(table);
         table->reloadData();
         return table;
     }
@@ -82,7 +75,6 @@ protected:
     }
 
     stage::Director& director = stage::Director::getInstance();
-    stage::Scene* scene = nullptr;
     Rows rows;
 };
 
@@ -283,7 +275,7 @@ TEST_F(TableViewTest, TheDelegateMayRemoveTheTableFromItsCallback) {
     press({360, 600});
     lift({360, 600});
     director.mainLoopWithDelta(1.0f / 60.0f);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
 } // namespace
