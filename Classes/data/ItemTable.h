@@ -5,7 +5,6 @@
 #include "data/HCSVFile.h"
 #include "data/PathPattern.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,16 @@ public:
     /// Reads path on the first call; later calls do nothing. A file that cannot be read leaves the
     /// table empty (logged by the reader).
     void load(const std::string& path, RowReader readRow) {
-        if (file_) {
+        if (loaded_) {
             return;
         }
-        file_ = std::make_unique<HCSVFile>(",");
-        if (!file_->openFile(path)) {
+        loaded_ = true;
+        HCSVFile file(",");
+        if (!file.openFile(path)) {
             return;
         }
-        for (int row = 1; row < file_->getRowCount(); ++row) { // row 0 is the header
-            records_.push_back(readRow(*file_, row));
+        for (int row = 1; row < file.getRowCount(); ++row) { // row 0 is the header
+            records_.push_back(readRow(file, row));
         }
     }
 
@@ -63,6 +63,6 @@ public:
     }
 
 private:
-    std::unique_ptr<HCSVFile> file_;
+    bool loaded_ = false;
     std::vector<Record> records_;
 };

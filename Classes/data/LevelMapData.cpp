@@ -1,6 +1,7 @@
 #include "data/LevelMapData.h"
 
 #include "data/GlobalData.h"
+#include "data/HCSVFile.h"
 #include "data/ProcessWide.h"
 #include "profile/DecimalText.h"
 #include "stage/Log.h"
@@ -33,17 +34,18 @@ void LevelMapData::initData() {
         return;
     }
     loaded_ = true;
-    if (!file_.openFile(path_)) {
+    HCSVFile file(",");
+    if (!file.openFile(path_)) {
         return; // the map has no points; the reader has logged why
     }
     int misplaced = 0;
-    for (int row = 1; row < file_.getRowCount(); ++row) {
+    for (int row = 1; row < file.getRowCount(); ++row) {
         UserLevelData point;
-        point.id = leadingDecimalInt(file_.getData(row, 0));
-        point.x = leadingDecimalFloat(file_.getData(row, 1));
-        point.y = leadingDecimalFloat(file_.getData(row, 2));
-        point.extra = leadingDecimalInt(file_.getData(row, 3));
-        point.page = leadingDecimalInt(file_.getData(row, 4));
+        point.id = leadingDecimalInt(file.getData(row, 0));
+        point.x = leadingDecimalFloat(file.getData(row, 1));
+        point.y = leadingDecimalFloat(file.getData(row, 2));
+        point.extra = leadingDecimalInt(file.getData(row, 3));
+        point.page = leadingDecimalInt(file.getData(row, 4));
         points_.push_back(point);
         if (point.page >= 1 && point.page <= kPageCount) {
             pages_[static_cast<std::size_t>(point.page - 1)].push_back(point);

@@ -1,8 +1,6 @@
 #pragma once
 // The level points of the scrolling level map ("CSV/Point.csv"), grouped by map page.
 
-#include "data/HCSVFile.h"
-
 #include <array>
 #include <string>
 #include <vector>
@@ -41,7 +39,6 @@ private:
     explicit LevelMapData(std::string path) : path_(std::move(path)) {}
     std::string path_;
     bool loaded_ = false;
-    HCSVFile file_{","};
     std::vector<UserLevelData> points_;
     std::array<std::vector<UserLevelData>, kPageCount> pages_;
 };
