@@ -138,6 +138,8 @@ void GameBubbleshooterLayer::buildHud() {
     if (stage::Widget* root = stage::LayoutReader::getInstance().widgetFromFile(kHudFile)) {
         hud_->addWidget(root);
     }
+    // On wide screens the HUD sits over the playing area between the side bars, as the board does.
+    hud_->setPosition(sideBarShift());
     addChild(hud_, kHudZOrder);
     for (const char* name : {"main_progress_bar", "main_goal", "main_goal_pic", "main_score",
                              "AtlasLabel_num", "main_pause_bt"}) {
@@ -508,7 +510,8 @@ void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
         return;
     }
     const stage::Vec2 s = start + sideBarShift();
-    const stage::Vec2 t = getTargetPosition() + sideBarShift();
+    // The goal picture's world position already carries the HUD's side-bar shift.
+    const stage::Vec2 t = getTargetPosition();
     flight->setPosition(s);
     addChild(flight, kFlightZOrder);
     const float h = visibleHeight();
