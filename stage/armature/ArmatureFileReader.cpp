@@ -1,6 +1,6 @@
 #include "stage/armature/ArmatureFileReader.h"
 
-#include "stage/armature/JsonFields.h"
+#include "stage/JsonFields.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "stage/ui/LayoutFileReader.h"
 
-#include "stage/armature/JsonFields.h"
+#include "stage/JsonFields.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "stage/armature/JsonFields.h"
+#include "stage/JsonFields.h"
 
 #include <gtest/gtest.h>
 
