@@ -139,6 +139,23 @@ TEST_F(MoveBubbleLayerTest, NoDecisionWhileARemovalIsPending) {
     EXPECT_FALSE(scrolling().getMovingDown()) << "the popping row keeps the field where it is";
 }
 
+TEST_F(MoveBubbleLayerTest, CellsOffTheBoardOrGivenTwiceAreLeftOut) {
+    std::vector<std::string> warnings;
+    stage::setLogSink([&](stage::LogLevel level, const std::string& tag, const std::string& message) {
+        if (level >= stage::LogLevel::Warning && tag == "field") {
+            warnings.push_back(message);
+        }
+    });
+    LevelBuilder level;
+    level.row(0, "lan lan").bubble(0, 1, "hong").bubble(250, 0, "hong").bubble(1, 10, "hong").tile(-1, 0);
+    ASSERT_TRUE(h.open(level.shots({"hong"})));
+    stage::setLogSink({});
+    EXPECT_EQ(h.bubbleCount(), 2);
+    EXPECT_EQ(h.keyAt(0, 1), "lan") << "the first entry of a cell wins";
+    EXPECT_EQ(warnings.size(), 4u);
+    EXPECT_TRUE(h.untilPlayable()) << "the rest of the level plays";
+}
+
 TEST(MoveBubbleLayerWideTest, WideScreenUsesTheLowerBand) {
     BoardHarness wide({1536, 2048});
     ASSERT_TRUE(wide.open(LevelBuilder().fill(0, 2, "lan")));
