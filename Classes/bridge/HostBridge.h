@@ -11,4 +11,6 @@ public:
 
     /// Sends a custom analytics event to the host's event channel.
     virtual void onEvent(const std::string& eventId, const std::string& label, int value) = 0;
+    /// Removes the host's advertising banner, if one is shown.
+    virtual void hideBanner() = 0;
 };

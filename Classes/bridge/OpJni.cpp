@@ -13,6 +13,12 @@ HostBridge* OpJni::getBridge() {
     return bridge().get();
 }
 
+void OpJni::hiddenBanner() {
+    if (HostBridge* host = bridge().get()) {
+        host->hideBanner();
+    }
+}
+
 void OpJni::onEvent(const std::string& eventId, const std::string& label, int value) {
     if (HostBridge* host = bridge().get()) {
         host->onEvent(eventId, label, value);

@@ -18,6 +18,8 @@ public:
 
     /// Sends a custom analytics event (id, label, value) to the host.
     static void onEvent(const std::string& eventId, const std::string& label, int value);
+    /// Asks the host to remove its advertising banner.
+    static void hiddenBanner();
 
 private:
     static std::unique_ptr<HostBridge>& bridge();

@@ -17,12 +17,19 @@ struct RecordedHostEvent {
 class RecordingBridge final : public HostBridge {
 public:
     void onEvent(const std::string& eventId, const std::string& label, int value) override;
+    void hideBanner() override;
 
     /// Every event so far, oldest first.
     const std::vector<RecordedHostEvent>& events() const { return events_; }
-    /// Forgets the recorded events.
-    void clear() { events_.clear(); }
+    /// The host methods asked for other than events (by their host method names), oldest first.
+    const std::vector<std::string>& calls() const { return calls_; }
+    /// Forgets the recorded events and calls.
+    void clear() {
+        events_.clear();
+        calls_.clear();
+    }
 
 private:
     std::vector<RecordedHostEvent> events_;
+    std::vector<std::string> calls_;
 };

@@ -135,6 +135,7 @@ stage::Vec2 GameBubbleshooterLayer::sideBarShift() const {
 
 void GameBubbleshooterLayer::buildHud() {
     hud_ = stage::TouchGroup::create();
+    OpJni::hiddenBanner();
     if (stage::Widget* root = stage::LayoutReader::getInstance().widgetFromFile(kHudFile)) {
         hud_->addWidget(root);
     }

@@ -1,3 +1,5 @@
+#include "bridge/OpJni.h"
+#include "bridge/RecordingBridge.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -55,6 +57,15 @@ TEST_F(GameBubbleshooterLayerTest, HudShowsTheLevelsCounters) {
     EXPECT_EQ(level().getShotsLabel()->getString(), "25");
     EXPECT_GT(level().getUpPannelSize().height, 0.0f);
     EXPECT_EQ(barPercent(), 0);
+}
+
+TEST_F(GameBubbleshooterLayerTest, BuildingTheHudAsksTheHostToHideItsBanner) {
+    auto bridge = std::make_unique<RecordingBridge>();
+    RecordingBridge* host = bridge.get();
+    OpJni::setBridge(std::move(bridge));
+    open(LevelBuilder().row(0, kBlueRow).goal(1, 12, "hong").ballNumber(25).shots({"hong"}));
+    EXPECT_EQ(host->calls(), std::vector<std::string>{"hideBanner"});
+    OpJni::setBridge(nullptr);
 }
 
 TEST_F(GameBubbleshooterLayerTest, ShotByTouchCountsDownAndPlaysItsSound) {
