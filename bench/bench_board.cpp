@@ -4,20 +4,24 @@
 // only the frames in which cut-off bubbles are falling are measured: the cut itself, the pops, the
 // falling bodies meeting furballs and jars, and the field moving down with new bodies.
 //
-// Three figures per falling frame, from the same play:
+// Every repetition of every benchmark plays the level from its start through all fifteen cuts (fewer
+// when QUELLMOOR_BENCH_CUTS says so), with the same random seed, so the three figures are taken over
+// the same frames:
 //   board_update     the level scene's frame update (level controller, board with its physics step,
 //                    scrolling, rules, aim line and launcher, head-up display, queued sound);
 //   whole_frame      the director's whole frame (the above plus animations, actions and drawing on
 //                    the null renderer);
 //   bare_box2d_step  b2World::Step(1/60, 12, 1) of a copy of the board's world taken at the start of
 //                    the frame: the same bodies, fixtures, joints and velocities, without the game's
-//                    contact listener. The copy is stepped once before the timed step so that its
-//                    contacts exist and are warm-started, as the board's own are.
+//                    contact listener (fallen bubbles, which the listener lets pass through each
+//                    other, get a filter group instead). The copy is stepped once before the timed
+//                    step so that its contacts exist and are warm-started, as the board's own are.
 // The board's world itself is not stepped apart from the board: an extra step would change the play.
+// One iteration is one falling frame; a dry run before the benchmarks counts them.
 
 #include "app/GameBubbleScene.h"
-#include "board/Bubble.h"
 #include "board/BoardTags.h"
+#include "board/Bubble.h"
 #include "board/ContactListener.h"
 #include "board/Launcher.h"
 #include "board/MapLayer.h"
@@ -35,10 +39,11 @@
 #include "stage/UserDefault.h"
 #include "stage/backend/null/NullBackend.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -49,12 +54,13 @@ namespace {
 constexpr int kHeavyLevel = 9001;
 constexpr float kFrameTime = 1.0f / 60.0f;
 // Blocks the level file hangs one under the other; each shot cuts one.
-constexpr int kCutsPerLevel = 15;
+constexpr int kBlocks = 15;
 // A shot that has cut nothing after this many frames means the play went off the plan.
 constexpr int kFramesForACut = 600;
 // Frames to open the level and run its intro, at most.
 constexpr int kFramesToOpen = 4000;
 constexpr int kFurballs = 6;
+constexpr long kSeed = 7;
 // Straight up from the launcher (360, 344), through the channel between the halves of each block.
 const stage::Vec2 kAimPoint{360.0f, 1000.0f};
 
@@ -62,6 +68,14 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// Cuts in one play: all blocks, or fewer for a short run under a profiler
+/// (QUELLMOOR_BENCH_CUTS=2 valgrind --tool=callgrind bench_board ...).
+int cutsPerPlay() {
+    const char* text = std::getenv("QUELLMOOR_BENCH_CUTS");
+    const int cuts = text ? std::atoi(text) : kBlocks;
+    return cuts >= 1 && cuts <= kBlocks ? cuts : kBlocks;
 }
 
 std::string resourcesFolder() {
@@ -93,9 +107,18 @@ private:
     double lastSeconds_ = 0.0;
 };
 
+// Fallen bubbles pass through each other: the board disables their contacts in PreSolve, the copy,
+// which has no listener, keeps them apart with a filter group of their own.
+constexpr int16 kFallenGroup = -1;
+
+bool isFallenBubble(b2Body* body) {
+    const Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+    return bubble && bubble->getIsfall();
+}
+
 /// A copy of source's bodies, fixtures and joints in a new world with the same settings, and no
 /// listeners; null when source holds a joint kind the board does not use (spring or weld). Source
-/// is only read (Box2D's joint accessors are not const).
+/// is only read (Box2D's accessors are not all const).
 std::unique_ptr<b2World> copyWorld(b2World& source) {
     auto copy = std::make_unique<b2World>(source.GetGravity());
     copy->SetAllowSleeping(source.GetAllowSleeping());
@@ -104,7 +127,7 @@ std::unique_ptr<b2World> copyWorld(b2World& source) {
     copy->SetSubStepping(source.GetSubStepping());
 
     std::unordered_map<const b2Body*, b2Body*> copies;
-    for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
         b2BodyDef def;
         def.type = body->GetType();
         def.position = body->GetPosition();
@@ -120,6 +143,7 @@ std::unique_ptr<b2World> copyWorld(b2World& source) {
         def.enabled = body->IsEnabled();
         def.gravityScale = body->GetGravityScale();
         b2Body* twin = copy->CreateBody(&def);
+        const bool fallen = isFallenBubble(body);
         for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
             b2FixtureDef fixtureDef;
             fixtureDef.shape = fixture->GetShape();
@@ -129,10 +153,13 @@ std::unique_ptr<b2World> copyWorld(b2World& source) {
             fixtureDef.density = fixture->GetDensity();
             fixtureDef.isSensor = fixture->IsSensor();
             fixtureDef.filter = fixture->GetFilterData();
+            if (fallen) {
+                fixtureDef.filter.groupIndex = kFallenGroup;
+            }
             twin->CreateFixture(&fixtureDef);
         }
         if (def.type == b2_dynamicBody) {
-            // Launcher bubbles carry a mass set by hand (their fixtures have no density).
+            // Some bodies carry a mass that is not their fixtures' (launcher bubbles, fallen bubbles).
             b2MassData mass;
             body->GetMassData(&mass);
             twin->SetMassData(&mass);
@@ -182,17 +209,27 @@ struct FrameFigures {
     double wholeFrame = 0.0;
     double bareStep = 0.0; ///< 0 unless asked for
     int bodies = 0;
-    int fallingBodies = 0;
+    int contacts = 0;
+    int fallingBodies = 0; ///< cut-off bubbles still on their way
 };
 
-/// The heavy level in play on the null backend, shot after shot, kept across benchmark runs.
+/// What asking for the next falling frame gave.
+enum class Next { Frame, PlayOver, Failed };
+
+/// The heavy level in play on the null backend, cut after cut.
 class FallingBranchPlay {
 public:
-    /// Sets up the framework and the game's data, and opens the level; false with the reason.
-    [[nodiscard]] bool start(std::string& whyNot) {
-        if (started_) {
-            return true;
-        }
+    FallingBranchPlay() = default;
+    FallingBranchPlay(const FallingBranchPlay&) = delete;
+    FallingBranchPlay& operator=(const FallingBranchPlay&) = delete;
+    /// Stops the level scene and the framework.
+    ~FallingBranchPlay() {
+        stopTiming();
+        stage::Director::getInstance().reset();
+    }
+
+    /// Sets up the framework and the game's data; false with the reason.
+    [[nodiscard]] bool setUp(std::string& whyNot) {
         stage::setLogLevel(stage::LogLevel::Warning);
         stage::Director& director = stage::Director::getInstance();
         auto backend = std::make_unique<stage::NullBackend>(stage::Size{720, 1280});
@@ -202,7 +239,6 @@ public:
         director.setFixedTimeStep(kFrameTime);
         stage::FileUtils::getInstance().setSearchPaths({QUELLMOOR_BENCH_FIXTURES, resourcesFolder()});
         stage::UserDefault::getInstance().setFilePath("/tmp/quellmoor-bench-board-settings.json");
-        srand48(7);
         GlobalData& global = *GlobalData::sharedGlobalData();
         global.setIsSideBar(false);
         global.setPlayAreaWidth(720.0f);
@@ -211,57 +247,15 @@ public:
                      "QUELLMOOR_RESOURCES";
             return false;
         }
-        started_ = openLevel(whyNot);
-        return started_;
+        return true;
     }
 
-    /// Plays on until a frame ends with cut-off bubbles falling and gives that frame's figures;
-    /// with withBareStep, also the bare physics step of a copy of the world taken before the frame.
-    [[nodiscard]] bool nextFallingFrame(bool withBareStep, FrameFigures& out, std::string& whyNot) {
-        for (int frame = 0; frame < kFramesForACut * 2; ++frame) {
-            if (cutsThisLevel_ == kCutsPerLevel && !shotFlying_ && !openLevel(whyNot)) {
-                return false;
-            }
-            if (!shotFlying_ && readyToShoot()) {
-                tap(kAimPoint);
-                shotFlying_ = true;
-                fallSeen_ = false;
-                framesSinceShot_ = 0;
-            }
-            const FrameFigures figures = runFrame(withBareStep && shotFlying_);
-            if (getenv("DIAGP") && fallSeen_) { for (b2Body* body = board_->getWorld()->GetBodyList(); body; body = body->GetNext()) { const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body)); if (b && b->getIsfall()) fprintf(stderr, "(%.0f,%.0f v%.1f,%.1f %s %s) ", body->GetPosition().x*32, body->GetPosition().y*32, body->GetLinearVelocity().x, body->GetLinearVelocity().y, b->getData().key.c_str(), body->IsAwake()?"aw":"sl"); } fprintf(stderr, "\n"); }
-            if (getenv("DIAGF") && shotFlying_) fprintf(stderr, "F %d fall %d bodies %d us %.0f\n", framesSinceShot_, figures.fallingBodies, figures.bodies, figures.boardUpdate*1e6);
-            if (figures.fallingBodies > 0) {
-                if (shotFlying_ && !fallSeen_) {
-                    fprintf(stderr, "DIAG cut %d after %d frames: bodies %d falling %d grid %zu\n", cutsThisLevel_ + 1, framesSinceShot_, figures.bodies, figures.fallingBodies, board_->grid().bubbles().size());
-                    fallSeen_ = true;
-                    ++cutsThisLevel_;
-                }
-                out = figures;
-                return true;
-            }
-            if (shotFlying_ && fallSeen_) fprintf(stderr, "DIAG fall over, grid %zu\n", board_->grid().bubbles().size());
-            if (shotFlying_ && (fallSeen_ || ++framesSinceShot_ > kFramesForACut)) {
-                if (!fallSeen_) {
-                    STAGE_LOG_WARN("bench", "Level/Level_%d.json: shot %d cut nothing; the level starts again",
-                                   kHeavyLevel, cutsThisLevel_ + 1);
-                    cutsThisLevel_ = kCutsPerLevel;
-                }
-                shotFlying_ = false;
-            }
-        }
-        whyNot = "no bubble fell for " + std::to_string(kFramesForACut * 2) + " frames";
-        return false;
-    }
-
-private:
-    /// A new level scene (replacing the last), run through its intro, with furballs in place.
-    bool openLevel(std::string& whyNot) {
+    /// Opens the level afresh (replacing the last one) with the same seed, runs its intro and puts
+    /// a furball in every slot; false with the reason.
+    [[nodiscard]] bool restart(std::string& whyNot) {
         stage::Director& director = stage::Director::getInstance();
-        if (timer_) {
-            director.getScheduler().unscheduleUpdate(timer_.get());
-            timer_ = nullptr;
-        }
+        stopTiming();
+        srand48(kSeed);
         UserData::sharedUserData()->setCurrentLevel(kHeavyLevel);
         stage::Scene* scene = GameBubbleScene::scene();
         auto* layer = dynamic_cast<GameBubbleScene*>(scene->getChildByTag(kGameBubbleSceneTag));
@@ -285,31 +279,75 @@ private:
             director.mainLoop();
         }
         if (!readyToShoot() || !board_->getDownLayer()) {
-            whyNot = "Level/Level_9001.json: the intro did not end in " + std::to_string(kFramesToOpen) + " frames";
+            whyNot = "Level/Level_9001.json: the intro did not end in " + std::to_string(kFramesToOpen) +
+                     " frames";
             return false;
         }
         // As after six successful shots: one furball in every slot.
         for (int i = 0; i < kFurballs; ++i) {
             board_->getDownLayer()->addMaoQiu();
         }
-        cutsThisLevel_ = 0;
+        cuts_ = 0;
         shotFlying_ = false;
-        fprintf(stderr, "DIAG level open, grid %zu frames %u\n", board_->grid().bubbles().size(), director.getTotalFrames());
         return true;
+    }
+
+    /// Plays on until a frame ends with cut-off bubbles falling and gives that frame's figures;
+    /// with withBareStep, also the bare physics step of a copy of the world taken before the frame.
+    /// PlayOver once the last cut's bubbles have landed.
+    [[nodiscard]] Next nextFallingFrame(bool withBareStep, FrameFigures& out, std::string& whyNot) {
+        for (int frame = 0; frame < kFramesForACut * 2; ++frame) {
+            if (!shotFlying_ && cuts_ == cutsPerPlay_) {
+                return Next::PlayOver;
+            }
+            if (!shotFlying_ && readyToShoot()) {
+                tap(kAimPoint);
+                shotFlying_ = true;
+                fallSeen_ = false;
+                framesSinceShot_ = 0;
+            }
+            const FrameFigures figures = runFrame(withBareStep && shotFlying_);
+            if (figures.fallingBodies > 0) {
+                if (shotFlying_ && !fallSeen_) {
+                    fallSeen_ = true;
+                    ++cuts_;
+                }
+                out = figures;
+                return Next::Frame;
+            }
+            if (shotFlying_ && fallSeen_) {
+                shotFlying_ = false;
+            } else if (shotFlying_ && ++framesSinceShot_ > kFramesForACut) {
+                whyNot = "Level/Level_9001.json: shot " + std::to_string(cuts_ + 1) + " cut nothing in " +
+                         std::to_string(kFramesForACut) + " frames";
+                return Next::Failed;
+            }
+        }
+        whyNot = "no shot could be fired for " + std::to_string(kFramesForACut * 2) + " frames";
+        return Next::Failed;
+    }
+
+private:
+    void stopTiming() {
+        if (timer_) {
+            stage::Director::getInstance().getScheduler().unscheduleUpdate(timer_.get());
+            timer_ = nullptr;
+        }
     }
 
     /// The launcher is loaded and still, the field is at rest and nothing falls or pops.
     bool readyToShoot() const {
         const Launcher& launcher = board_->launcher();
         const Bubble* shot = launcher.getCurrentShot();
-        if (!board_->getIsSetUpFinished() || !controller_->getAllInited() || !shot || launcher.getLauncherBusy() ||
-            !launcher.getIsLauncherReady() || shot->getActionByTag(kLauncherMoveActionTag) ||
-            board_->getMoveLayer()->getIsMoving()) {
+        if (!board_->getIsSetUpFinished() || !controller_->getAllInited() || !shot ||
+            launcher.getLauncherBusy() || !launcher.getIsLauncherReady() ||
+            shot->getActionByTag(kLauncherMoveActionTag) || board_->getMoveLayer()->getIsMoving()) {
             return false;
         }
         for (b2Body* body = board_->getWorld()->GetBodyList(); body; body = body->GetNext()) {
             const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body));
-            if (b && (b->getIsMoving() || b->getIsWaitRemove() || b->getIsShanDianRemoving() || b->getIsfall())) {
+            const bool falling = b && b->getIsfall() && body->IsAwake();
+            if (b && (b->getIsMoving() || b->getIsWaitRemove() || b->getIsShanDianRemoving() || falling)) {
                 return false;
             }
         }
@@ -335,8 +373,7 @@ private:
     FrameFigures runFrame(bool withBareStep) {
         FrameFigures figures;
         if (withBareStep) {
-            std::unique_ptr<b2World> copy = copyWorld(*board_->getWorld());
-            if (copy) {
+            if (std::unique_ptr<b2World> copy = copyWorld(*board_->getWorld())) {
                 copy->Step(kFrameTime, 12, 1);
                 const Clock::time_point start = Clock::now();
                 copy->Step(kFrameTime, 12, 1);
@@ -350,46 +387,52 @@ private:
         // The null audio device keeps every call; a long run would only grow it.
         backend_->nullAudio().clearCalls();
 
-        for (b2Body* body = board_->getWorld()->GetBodyList(); body; body = body->GetNext()) {
+        b2World& world = *board_->getWorld();
+        figures.contacts = world.GetContactCount();
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
             ++figures.bodies;
             const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body));
-            if (b && b->getIsfall()) {
+            // A cut-off bubble that has come to rest somewhere (asleep) no longer falls.
+            if (b && b->getIsfall() && body->IsAwake()) {
                 ++figures.fallingBodies;
             }
         }
         return figures;
     }
 
-    bool started_ = false;
     stage::NullBackend* backend_ = nullptr;
     GameBubbleshooterLayer* controller_ = nullptr;
     MapLayer* board_ = nullptr;
     stage::RefPtr<TimedSceneUpdate> timer_;
-    int cutsThisLevel_ = 0;
+    const int cutsPerPlay_ = cutsPerPlay();
+    int cuts_ = 0;
     bool shotFlying_ = false;
     bool fallSeen_ = false;
     int framesSinceShot_ = 0;
 };
 
-FallingBranchPlay& play() {
-    static FallingBranchPlay instance;
-    return instance;
-}
-
 enum class Figure { BoardUpdate, WholeFrame, BareStep };
 
-void BM_FallingBranch(benchmark::State& state, Figure figure) {
+/// One repetition: the play from its start, one falling frame per iteration (a longer run goes on
+/// into a new play).
+void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figure figure) {
     std::string whyNot;
-    if (!play().start(whyNot)) {
+    if (!play->restart(whyNot)) {
         state.SkipWithError(whyNot.c_str());
         return;
     }
     double worst = 0.0;
     double bodies = 0.0;
+    double contacts = 0.0;
     double falling = 0.0;
     for (auto _ : state) {
         FrameFigures frame;
-        if (!play().nextFallingFrame(figure == Figure::BareStep, frame, whyNot)) {
+        Next next = play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot);
+        if (next == Next::PlayOver) {
+            next = play->restart(whyNot) ? play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot)
+                                         : Next::Failed;
+        }
+        if (next != Next::Frame) {
             state.SkipWithError(whyNot.c_str());
             break;
         }
@@ -399,20 +442,64 @@ void BM_FallingBranch(benchmark::State& state, Figure figure) {
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
         bodies += frame.bodies;
+        contacts += frame.contacts;
         falling += frame.fallingBodies;
     }
     state.counters["bodies"] = benchmark::Counter(bodies, benchmark::Counter::kAvgIterations);
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
     state.counters["falling"] = benchmark::Counter(falling, benchmark::Counter::kAvgIterations);
     state.counters["worst_us"] = worst * 1e6;
 }
-BENCHMARK_CAPTURE(BM_FallingBranch, board_update, Figure::BoardUpdate)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FallingBranch, whole_frame, Figure::WholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FallingBranch, bare_box2d_step, Figure::BareStep)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+
+/// The falling frames of one whole play, or 0 with the reason.
+long countFallingFrames(FallingBranchPlay& play, std::string& whyNot) {
+    if (!play.restart(whyNot)) {
+        return 0;
+    }
+    long frames = 0;
+    FrameFigures figures;
+    for (;;) {
+        switch (play.nextFallingFrame(false, figures, whyNot)) {
+        case Next::Frame:
+            ++frames;
+            break;
+        case Next::PlayOver:
+            return frames;
+        case Next::Failed:
+            return 0;
+        }
+    }
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    FallingBranchPlay play;
+    std::string whyNot;
+    const long frames = play.setUp(whyNot) ? countFallingFrames(play, whyNot) : 0;
+    if (frames == 0) {
+        std::fprintf(stderr, "bench_board: %s\n", whyNot.c_str());
+        return 1;
+    }
+    const struct {
+        const char* name;
+        Figure figure;
+    } benchmarks[] = {
+        {"BM_FallingBranch/board_update", Figure::BoardUpdate},
+        {"BM_FallingBranch/whole_frame", Figure::WholeFrame},
+        {"BM_FallingBranch/bare_box2d_step", Figure::BareStep},
+    };
+    for (const auto& b : benchmarks) {
+        benchmark::RegisterBenchmark(b.name, measureFallingFrames, &play, b.figure)
+            ->UseManualTime()
+            ->Iterations(frames)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
