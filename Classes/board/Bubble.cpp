@@ -48,13 +48,8 @@ Bubble* Bubble::create(const BUBBLE_DATA& type, MapLayer* map) {
 }
 
 Bubble* Bubble::createReadyBubble(MapLayer* map) {
-    auto* bubble = new Bubble();
-    if (!bubble->initReadyBubble(map)) {
-        delete bubble;
-        return nullptr;
-    }
-    bubble->autorelease();
-    return bubble;
+    return stage::createAutoreleasedWith<Bubble>(
+        [map](Bubble& bubble) { return bubble.initReadyBubble(map); });
 }
 
 bool Bubble::init(const LEVELDATA& cell, MapLayer* map) {

@@ -57,13 +57,7 @@ stage::Sprite* spriteOrEmpty(const char* path) {
 } // namespace
 
 MapLayer* MapLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    auto* map = new MapLayer();
-    if (!map->init(level, scene, world)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return stage::createAutoreleased<MapLayer>(level, scene, world);
 }
 
 MapLayer::MapLayer()

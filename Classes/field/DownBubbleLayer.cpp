@@ -2,7 +2,6 @@
 
 #include "board/BoardTags.h"
 #include "board/ContactListener.h"
-#include "board/CreateWithInit.h"
 #include "board/MapLayer.h"
 #include "board/PhysicsUnits.h"
 #include "board/Random.h"
@@ -64,7 +63,8 @@ template <class T> int pickRandom(const std::vector<T>& list) {
 } // namespace
 
 DownBubbleLayer* DownBubbleLayer::create(MapLayer* map) {
-    return createWithInit<DownBubbleLayer>(map);
+    return stage::createAutoreleasedWith<DownBubbleLayer>(
+        [map](DownBubbleLayer& layer) { return layer.Init(map); });
 }
 
 bool DownBubbleLayer::Init(MapLayer* map) {

@@ -3,7 +3,6 @@
 #include "board/BoardTags.h"
 #include "board/Bubble.h"
 #include "board/ContactListener.h"
-#include "board/CreateWithInit.h"
 #include "board/MapLayer.h"
 #include "board/PhysicsUnits.h"
 #include "data/LevelData.h"
@@ -22,7 +21,8 @@ constexpr float kLauncherDelay = 0.5f;
 } // namespace
 
 MoveBubbleLayer* MoveBubbleLayer::create(MapLayer* map) {
-    return createWithInit<MoveBubbleLayer>(map);
+    return stage::createAutoreleasedWith<MoveBubbleLayer>(
+        [map](MoveBubbleLayer& layer) { return layer.Init(map); });
 }
 
 bool MoveBubbleLayer::Init(MapLayer* map) {

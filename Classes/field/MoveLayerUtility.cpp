@@ -2,7 +2,6 @@
 
 #include "board/Bubble.h"
 #include "board/BubbleKind.h"
-#include "board/CreateWithInit.h"
 #include "board/MapLayer.h"
 #include "board/PhysicsUnits.h"
 #include "field/MoveBubbleLayer.h"
@@ -18,7 +17,8 @@ constexpr float kNoBubbleY = 9999.0f;
 } // namespace
 
 MoveLayerUtility* MoveLayerUtility::create(MapLayer* map, MoveBubbleLayer* moveLayer) {
-    return createWithInit<MoveLayerUtility>(map, moveLayer);
+    return stage::createAutoreleasedWith<MoveLayerUtility>(
+        [map, moveLayer](MoveLayerUtility& utility) { return utility.Init(map, moveLayer); });
 }
 
 bool MoveLayerUtility::Init(MapLayer* map, MoveBubbleLayer* moveLayer) {

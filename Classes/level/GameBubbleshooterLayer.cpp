@@ -85,14 +85,7 @@ float visibleHeight() {
 } // namespace
 
 GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    auto* layer = new GameBubbleshooterLayer();
-    STAGE_LOG_DEBUG("level", "tttttt.....%d world %p", level, static_cast<void*>(world));
-    if (!layer->init(level, scene, world)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
 }
 
 GameBubbleshooterLayer::GameBubbleshooterLayer() {

@@ -4,7 +4,6 @@
 #include "board/Bubble.h"
 #include "board/BubbleKind.h"
 #include "board/ContactListener.h"
-#include "board/CreateWithInit.h"
 #include "board/MapLayer.h"
 #include "board/PhysicsUnits.h"
 #include "board/Random.h"
@@ -91,7 +90,8 @@ void makeEffect(stage::Node* parent, const char* armature, const char* movement,
 } // namespace
 
 RemoveBubbleLogic* RemoveBubbleLogic::create(MapLayer* map) {
-    return createWithInit<RemoveBubbleLogic>(map);
+    return stage::createAutoreleasedWith<RemoveBubbleLogic>(
+        [map](RemoveBubbleLogic& rules) { return rules.Init(map); });
 }
 
 bool RemoveBubbleLogic::Init(MapLayer* map) {
