@@ -70,9 +70,10 @@ TEST_F(GameAssetsTest, TheBubbleTableHasSixColoursAndEverySpecialKind) {
 }
 
 TEST_F(GameAssetsTest, EveryLevelIsPlayableWithTheTables) {
-    ASSERT_EQ(levelFileCount(), 5);
+    const int levels = levelFileCount();
+    ASSERT_GE(levels, 5);
     std::set<int> goalKinds;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= levels; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         ASSERT_TRUE(LevelData::getInstance()->InitLveleData(n));
         const LevelData& level = *LevelData::getInstance();
