@@ -1,5 +1,6 @@
 #include "app/GameBubbleScene.h"
 
+#include "board/BoardPhysics.h"
 #include "bridge/Analytics.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
@@ -9,10 +10,7 @@
 #include "stage/ColorLayer.h"
 #include "stage/Director.h"
 
-#include <box2d/box2d.h>
-
 namespace {
-constexpr float kGravity = -15.0f; // m/s², 32 design units per metre
 constexpr std::uint8_t kSideBarOpacity = 60;
 constexpr int kSideBarZOrder = 1;
 } // namespace
@@ -60,9 +58,7 @@ bool GameBubbleScene::init() {
 }
 
 void GameBubbleScene::initWord() {
-    world_ = new b2World(b2Vec2(0.0f, kGravity));
-    world_->SetAllowSleeping(true);
-    world_->SetContinuousPhysics(true);
+    world_ = createLevelWorld();
 }
 
 void GameBubbleScene::addBackground() {
