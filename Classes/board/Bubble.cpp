@@ -36,6 +36,9 @@ constexpr float kTileHitDelay = 0.2f;
 constexpr uint16 kHangingCategory = 0x0002;
 constexpr uint16 kFallingCategory = 0x0004;
 constexpr uint16 kFallingMask = 0xFFFD;
+// The picture sits above the bubble's other children; a booster's picture takes the default order.
+constexpr int kDisplayZOrder = 2;
+constexpr int kBoosterDisplayZOrder = 0;
 
 } // namespace
 
@@ -97,7 +100,7 @@ bool Bubble::init(const BUBBLE_DATA& type, MapLayer* map) {
 Bubble::~Bubble() {
     // The world outlives the bubbles it knows of (the board tells them before it deletes it), so a
     // body left here would keep pointing at this bubble's picture.
-    destroyBody();
+    removeBody();
 }
 
 int Bubble::getColorNumber() const {
@@ -119,10 +122,8 @@ void Bubble::initBody(b2World* world, b2Body* anchor, RowCol cell, bool fullSize
     columnIndex_ = cell.col;
     readySlot_ = readySlot;
 
-    const bool gemCore = type_.nameMode == "1" && type_.cellI == 0;
-    if (type_.nameMode == "0" || gemCore) {
-        display_ = makeDisplay(getAnimationBase(), 2);
-        if (display_) {
+    if (hasOwnPicture()) {
+        if (changeDisplay(getAnimationBase(), kDisplayZOrder)) {
             playMovement(display_, joinName(getAnimationBase(), "Static"));
         }
         createBody();
@@ -136,14 +137,29 @@ void Bubble::initBody(b2World* world, b2Body* anchor, RowCol cell, bool fullSize
     }
 }
 
-stage::Armature* Bubble::makeDisplay(const std::string& name, int zOrder) {
-    stage::Armature* armature = stage::Armature::create(name);
-    if (!armature) {
-        return nullptr;
+bool Bubble::isGemCore() const {
+    return type_.nameMode == "1" && type_.cellI == 0;
+}
+
+bool Bubble::hasOwnPicture() const {
+    return type_.nameMode == "0" || isGemCore();
+}
+
+bool Bubble::changeDisplay(const std::string& name, int zOrder) {
+    stage::Armature* look = stage::Armature::create(name);
+    if (!look) {
+        return false;
     }
-    armature->setTag(kBubbleDisplayTag);
-    addChild(armature, zOrder);
-    return armature;
+    if (display_) {
+        display_->removeFromParent();
+    }
+    display_ = look;
+    display_->setTag(kBubbleDisplayTag);
+    addChild(display_, zOrder);
+    if (body_) {
+        body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
+    }
+    return true;
 }
 
 void Bubble::createBody() {
@@ -153,10 +169,10 @@ void Bubble::createBody() {
     const bool onGrid = !(rowIndex_ == -1 && columnIndex_ == -1);
     const stage::Vec2 p =
         onGrid ? map_->getPosByRowAndCol(rowIndex_, columnIndex_) : map_->getReadyPos(readySlot_);
-    const bool gemCore = type_.nameMode == "1" && type_.cellI == 0;
+    const bool gemCore = isGemCore();
     // Without its picture (a missing animation, already reported) the bubble stays out of the physics:
     // every body must carry its picture for the contact routing and the board to find it.
-    if ((type_.nameMode != "0" && !gemCore) || !display_) {
+    if (!hasOwnPicture() || !display_) {
         return;
     }
 
@@ -244,15 +260,11 @@ void Bubble::removeJoint() {
     }
 }
 
-void Bubble::destroyBody() {
+void Bubble::removeBody() {
     if (body_ && world_) {
         world_->DestroyBody(body_);
     }
     body_ = nullptr;
-}
-
-void Bubble::removeBody() {
-    destroyBody();
 }
 
 void Bubble::forgetWorld() {
@@ -266,29 +278,17 @@ void Bubble::concealBody() {
         return;
     }
     removeJoint();
-    destroyBody();
+    removeBody();
     isShow_ = false;
-    if (display_) {
-        display_->setVisible(false);
-    }
-    if (cover_) {
-        cover_->setVisible(false);
-    }
+    setPicturesVisible(false);
 }
 
 void Bubble::showBody() {
     if (body_) {
         return;
     }
-    isShow_ = true;
-    if (display_) {
-        display_->setVisible(true);
-    }
-    if (cover_) {
-        cover_->setVisible(true);
-    }
-    fullSize_ = true;
-    createBody();
+    setPicturesVisible(true);
+    showBody2();
 }
 
 void Bubble::showBody2() {
@@ -298,6 +298,15 @@ void Bubble::showBody2() {
     isShow_ = true;
     fullSize_ = true;
     createBody();
+}
+
+void Bubble::setPicturesVisible(bool visible) {
+    if (display_) {
+        display_->setVisible(visible);
+    }
+    if (cover_) {
+        cover_->setVisible(visible);
+    }
 }
 
 void Bubble::setRowColIndex(int row, int col) {
@@ -311,14 +320,6 @@ int Bubble::getBoardRow() const {
 
 // ---------------------------------------------------------------------------------------------
 // Animations
-
-bool Bubble::playMovement(stage::Armature* armature, const std::string& movement) {
-    if (!armature) {
-        return false;
-    }
-    armature->getAnimation()->play(movement);
-    return armature->getAnimation()->getCurrentMovementID() == movement;
-}
 
 void Bubble::playRound() {
     if (!isHuoQiuMoving_) {
@@ -375,20 +376,8 @@ bool Bubble::reduceLife() {
 
 void Bubble::changeBaoshiColor(int c) {
     type_.cellC = c;
-    stage::Armature* look = stage::Armature::create(fillNumberPattern(type_.armature, c));
     // Without the new colour's animation the gem keeps its old picture (its colour number changes).
-    if (!look) {
-        return;
-    }
-    if (display_) {
-        display_->removeFromParent();
-    }
-    display_ = look;
-    display_->setTag(kBubbleDisplayTag);
-    addChild(display_, 2);
-    if (body_) {
-        body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
-    }
+    changeDisplay(fillNumberPattern(type_.armature, c), kDisplayZOrder);
 }
 
 void Bubble::addFunction() {
@@ -421,15 +410,7 @@ void Bubble::changeToBooster(Booster booster, const char* name) {
         return;
     }
     // A booster whose animation is missing keeps the bubble's own picture.
-    if (stage::Armature* look = stage::Armature::create(name)) {
-        if (display_) {
-            display_->removeFromParent();
-        }
-        display_ = look;
-        display_->setTag(kBubbleDisplayTag);
-        addChild(display_);
-        body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
-    }
+    changeDisplay(name, kBoosterDisplayZOrder);
     type_.armature = name;
     isHuoQiu_ = booster == Booster::HuoQiu;
     isZhaDan_ = booster == Booster::ZhaDan;
@@ -539,7 +520,7 @@ void Bubble::removeBubbleCallback() {
     if (type_.kind == kKindLightning) {
         isShanDianRemoving_ = true;
     } else {
-        destroyBody();
+        removeBody();
     }
     if (!display_) {
         removeFromParent();
@@ -569,7 +550,7 @@ void Bubble::removeBubbleCallback() {
 
 void Bubble::playOrRemove(const std::string& movement) {
     const bool playing = playThen(display_, movement, [this](stage::Armature*) {
-        destroyBody();
+        removeBody();
         removeFromParent();
     });
     if (!playing) {
@@ -579,7 +560,7 @@ void Bubble::playOrRemove(const std::string& movement) {
             STAGE_LOG_WARN("board", "%s: armature has no movement %s", display_->getArmatureName().c_str(),
                            movement.c_str());
         }
-        destroyBody();
+        removeBody();
         removeFromParent();
     }
 }
@@ -589,12 +570,12 @@ void Bubble::removeBubble2() {
     if (type_.kind == kKindLightning) {
         isShanDianRemoving_ = true;
     }
-    destroyBody();
+    removeBody();
     removeFromParent();
 }
 
 void Bubble::removeBooster(const char* removal) {
-    destroyBody();
+    removeBody();
     map_->delegate().showRemoveBubble(this);
     playOrRemove(removal);
 }

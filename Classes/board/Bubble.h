@@ -198,10 +198,11 @@ private:
     void changeToBooster(Booster booster, const char* name);
     void removeBooster(const char* removal);
     void playOrRemove(const std::string& movement);
-    void destroyBody();
     void becomeFalling(float density, float friction);
-    bool playMovement(stage::Armature* armature, const std::string& movement);
-    stage::Armature* makeDisplay(const std::string& name, int zOrder);
+    bool isGemCore() const;
+    bool hasOwnPicture() const;
+    bool changeDisplay(const std::string& name, int zOrder);
+    void setPicturesVisible(bool visible);
     stage::Vec2 drawnCellPosition() const;
 
     bool fullSize_ = false;

@@ -2,6 +2,14 @@
 
 #include "stage/armature/Armature.h"
 
+bool playMovement(stage::Armature* armature, const std::string& movement) {
+    if (!armature) {
+        return false;
+    }
+    armature->getAnimation()->play(movement);
+    return armature->getAnimation()->getCurrentMovementID() == movement;
+}
+
 bool isMovementEnd(int eventType) {
     const auto type = static_cast<stage::MovementEventType>(eventType);
     return type == stage::MovementEventType::Complete || type == stage::MovementEventType::LoopComplete;
@@ -9,15 +17,10 @@ bool isMovementEnd(int eventType) {
 
 bool playThen(stage::Armature* armature, const std::string& movement,
               std::function<void(stage::Armature*)> then) {
-    if (!armature) {
+    if (!playMovement(armature, movement)) {
         return false;
     }
-    stage::ArmatureAnimation* animation = armature->getAnimation();
-    animation->play(movement);
-    if (animation->getCurrentMovementID() != movement) {
-        return false;
-    }
-    animation->setMovementEventCallFunc(
+    armature->getAnimation()->setMovementEventCallFunc(
         [then = std::move(then)](stage::Armature* a, stage::MovementEventType type, const std::string&) {
             if (!isMovementEnd(static_cast<int>(type))) {
                 return;

@@ -10,6 +10,9 @@ namespace stage {
 class Armature;
 }
 
+/// Plays movement on armature; false when there is no armature or it has no such movement.
+bool playMovement(stage::Armature* armature, const std::string& movement);
+
 /// Whether a movement event type marks the end of a movement (or of one pass of it).
 bool isMovementEnd(int eventType);
 

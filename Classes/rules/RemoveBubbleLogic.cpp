@@ -5,6 +5,7 @@
 #include "board/BubbleKind.h"
 #include "board/ContactListener.h"
 #include "board/MapLayer.h"
+#include "board/MovementEnd.h"
 #include "board/PhysicsUnits.h"
 #include "board/Random.h"
 #include "data/GlobalData.h"
@@ -81,8 +82,7 @@ void makeEffect(stage::Node* parent, const char* armature, const char* movement,
             a->getAnimation()->setMovementEventCallFunc(nullptr);
             a->removeFromParent();
         });
-    effect->getAnimation()->play(movement);
-    if (effect->getAnimation()->getCurrentMovementID() != movement) {
+    if (!playMovement(effect, movement)) {
         effect->removeFromParent();
     }
 }
