@@ -18,6 +18,14 @@ bool isBubbleNode(const stage::Node* node) {
     return tagOf(node) == kBubbleDisplayTag;
 }
 
+bool isFurballHolder(int tag) {
+    return tag == kFurballHolderTag;
+}
+
+bool isWallMarker(int tag) {
+    return tag == kWallMarkerTag;
+}
+
 bool isJarRim(int tag) {
     return tag >= kJarRimFirstTag && tag <= kJarRimLastTag;
 }
@@ -83,35 +91,21 @@ void ContactListener::routeBeginContact(b2Contact* contact, b2Fixture* a, b2Fixt
 
     // Furballs, walls and jar rims only ever meet bubbles; anything else touching them is nothing.
     struct Toucher {
-        int tag;
+        bool (*is)(int tag);
         ContactQueue queue;
     };
-    for (const Toucher& t :
-         {Toucher{kFurballHolderTag, ContactQueue::Furball}, Toucher{kWallMarkerTag, ContactQueue::Wall}}) {
-        if (tagA == t.tag) {
-            if (tagB == kBubbleDisplayTag) {
+    constexpr Toucher kTouchers[] = {
+        {isFurballHolder, ContactQueue::Furball},
+        {isWallMarker, ContactQueue::Wall},
+        {isJarRim, ContactQueue::JarRim},
+    };
+    for (const Toucher& t : kTouchers) {
+        if (t.is(tagA) || t.is(tagB)) {
+            if ((t.is(tagA) ? tagB : tagA) == kBubbleDisplayTag) {
                 push(t.queue, a, b);
             }
             return;
         }
-        if (tagB == t.tag) {
-            if (tagA == kBubbleDisplayTag) {
-                push(t.queue, a, b);
-            }
-            return;
-        }
-    }
-    if (isJarRim(tagA)) {
-        if (tagB == kBubbleDisplayTag) {
-            push(ContactQueue::JarRim, a, b);
-        }
-        return;
-    }
-    if (isJarRim(tagB)) {
-        if (tagA == kBubbleDisplayTag) {
-            push(ContactQueue::JarRim, a, b);
-        }
-        return;
     }
 
     Bubble* bubbleA = bubbleOf(nodeA);
@@ -124,40 +118,38 @@ void ContactListener::routeBeginContact(b2Contact* contact, b2Fixture* a, b2Fixt
         return;
     }
 
+    // Boosters, each kind tried with shot A before shot B: a fireball flies through what it touches
+    // (and touching anything else is nothing), a bomb and a rainbow ball mark where they hit a bubble.
     Bubble* shotA = shotOf(nodeA);
     Bubble* shotB = shotOf(nodeB);
-    if (shotA && shotA->getIsHuoQiu()) {
-        if (bubbleB) {
+    auto fireball = [&](const Bubble* shot, const Bubble* target) {
+        if (!shot || !shot->getIsHuoQiu()) {
+            return false;
+        }
+        if (target) {
             push(ContactQueue::Fireball, a, b);
         }
-        return;
-    }
-    if (shotB && shotB->getIsHuoQiu()) {
-        if (bubbleA) {
-            push(ContactQueue::Fireball, a, b);
+        return true;
+    };
+    auto bomb = [&](const Bubble* shot, const stage::Node* shotNode, const Bubble* target) {
+        if (!shot || !shot->getIsZhaDan() || !target) {
+            return false;
         }
-        return;
-    }
-    if (shotA && shotA->getIsZhaDan() && bubbleB) {
-        map_->setAttachCellFromNode(nodeA);
+        map_->setAttachCellFromNode(shotNode);
         push(ContactQueue::Bomb, a, b);
-        return;
-    }
-    if (shotB && shotB->getIsZhaDan() && bubbleA) {
-        map_->setAttachCellFromNode(nodeB);
-        push(ContactQueue::Bomb, a, b);
-        return;
-    }
-    if (shotA && shotA->getIsCaiQiu() && bubbleB) {
-        map_->setAttachCellFromNode(nodeA);
+        return true;
+    };
+    auto rainbow = [&](Bubble* shot, const stage::Node* shotNode, const Bubble* target) {
+        if (!shot || !shot->getIsCaiQiu() || !target) {
+            return false;
+        }
+        map_->setAttachCellFromNode(shotNode);
         push(ContactQueue::Rainbow, a, b);
-        shotA->setIsSkip(true);
-        return;
-    }
-    if (shotB && shotB->getIsCaiQiu() && bubbleA) {
-        map_->setAttachCellFromNode(nodeB);
-        push(ContactQueue::Rainbow, a, b);
-        shotB->setIsSkip(true);
+        shot->setIsSkip(true);
+        return true;
+    };
+    if (fireball(shotA, bubbleB) || fireball(shotB, bubbleA) || bomb(shotA, nodeA, bubbleB) ||
+        bomb(shotB, nodeB, bubbleA) || rainbow(shotA, nodeA, bubbleB) || rainbow(shotB, nodeB, bubbleA)) {
         return;
     }
 
@@ -182,10 +174,8 @@ void ContactListener::routeBeginContact(b2Contact* contact, b2Fixture* a, b2Fixt
             return false;
         }
     };
-    if (shotA && bubbleB && routeSpecial(nodeA, bubbleB)) {
-        return;
-    }
-    if (shotB && bubbleA && routeSpecial(nodeB, bubbleA)) {
+    if ((shotA && bubbleB && routeSpecial(nodeA, bubbleB)) ||
+        (shotB && bubbleA && routeSpecial(nodeB, bubbleA))) {
         return;
     }
 
@@ -226,8 +216,10 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     Bubble* bubbleB = bubbleOf(nodeB);
     Bubble* shotA = shotOf(nodeA);
     Bubble* shotB = shotOf(nodeB);
-    if ((shotA && bubbleB && bubbleB->getData().kind == kKindAir) ||
-        (shotB && bubbleA && bubbleA->getData().kind == kKindAir)) {
+    auto meets = [](const Bubble* shot, const Bubble* target, int kind) {
+        return shot && target && target->getData().kind == kind;
+    };
+    if (meets(shotA, bubbleB, kKindAir) || meets(shotB, bubbleA, kKindAir)) {
         contact->SetEnabled(false);
     }
     if (bubbleA && bubbleB && bubbleA->getIsfall() && bubbleB->getIsfall()) {
@@ -239,10 +231,10 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
             body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         }
     };
-    if (shotA && bubbleB && bubbleB->getData().kind == kKindBlackHole) {
+    if (meets(shotA, bubbleB, kKindBlackHole)) {
         stop(shotA);
     }
-    if (shotB && bubbleA && bubbleA->getData().kind == kKindBlackHole) {
+    if (meets(shotB, bubbleA, kKindBlackHole)) {
         stop(shotB);
     }
     if (shotA) {
