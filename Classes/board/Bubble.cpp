@@ -444,8 +444,7 @@ stage::Vec2 Bubble::drawnCellPosition() const {
     if (rowIndex_ == -1 && display_) {
         return display_->getPosition();
     }
-    const stage::Vec2 p = map_->getPosByRowAndCol(rowIndex_, columnIndex_);
-    return {p.x, p.y - map_->getFieldOffset()};
+    return map_->getDrawnPosByRowAndCol(rowIndex_, columnIndex_);
 }
 
 void Bubble::removeBubble() {

@@ -111,7 +111,7 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
     sideBarShift_ = sideBars ? visible.width / 2 - global->getPlayAreaWidth() / 2 : 0.0f;
 
     bubbleContainer_ = stage::Layer::create();
-    addChild(bubbleContainer_, 5000);
+    addChild(bubbleContainer_, kGridBubbleZOrder);
 
     stage::ShapeCache& shapes = stage::ShapeCache::getInstance();
     shapes.removeAll();
@@ -211,6 +211,18 @@ void MapLayer::moveEndcallBack(stage::Node* node) {
         stage::Action* wait = bubble->runAction(stage::DelayTime::create(kSettleWait));
         wait->setTag(kLauncherMoveActionTag);
     }
+}
+
+stage::Vec2 MapLayer::getDrawnPosByRowAndCol(int row, int col) const {
+    const stage::Vec2 p = getPosByRowAndCol(row, col);
+    return {p.x, p.y - getFieldOffset()};
+}
+
+void MapLayer::addGridBubble(Bubble* bubble, RowCol cell) {
+    bubble->initBody(world_, gridAnchor_, cell, true, 2);
+    bubbleContainer_->addChild(bubble, kGridBubbleZOrder);
+    grid_.setBubble(cell.row, cell.col, bubble);
+    grid_.addToList(bubble);
 }
 
 void MapLayer::setAttachCellFromNode(const stage::Node* node) {

@@ -24,6 +24,9 @@ class LineContainer;
 class MoveBubbleLayer;
 class RemoveBubbleLogic;
 
+/// Z-order of the bubbles in the bubble container.
+constexpr int kGridBubbleZOrder = 5000;
+
 /// The board layer.
 class MapLayer : public stage::Layer {
 public:
@@ -75,6 +78,11 @@ public:
     // The grid.
     /// Centre of a cell in physics space (field offset included).
     stage::Vec2 getPosByRowAndCol(int row, int col) const { return grid_.cellPosition(row, col); }
+    /// Centre of a cell as drawn in the bubble container (which the scrolling moves by the offset).
+    stage::Vec2 getDrawnPosByRowAndCol(int row, int col) const;
+    /// Gives bubble its full-size body hanging at cell, adds it to the bubble container and enters it
+    /// on the grid and in the bubble list.
+    void addGridBubble(Bubble* bubble, RowCol cell);
     /// The empty cell nearest to (x, y), as (width = row, height = column).
     stage::Size GetRowColByPos(int x, int y) const { return grid_.nearestEmptyCell(x, y); }
     /// Whether (x, y) keeps clear of the hanging bubbles (the aim line stops where it does not).

@@ -57,11 +57,7 @@ void MoveBubbleLayer::layOutLevel() {
         if (!bubble) {
             break;
         }
-        bubble->initBody(map_->getWorld(), map_->getGridAnchor(), RowCol{cell.x, cell.y}, true, 2);
-        map_->getBubbleContainer()->addChild(bubble, 5000);
-        grid.setBubble(cell.x, cell.y, bubble);
-        bubble->setRowColIndex(cell.x, cell.y);
-        grid.addToList(bubble);
+        map_->addGridBubble(bubble, RowCol{cell.x, cell.y});
     }
     for (const DOWNDATA& tile : level.getTiles()) {
         if (!IsValidPos(tile.x, tile.y) || grid.itemAt(tile.x, tile.y)) {

@@ -112,13 +112,12 @@ void MoveLayerUtility::showVisibleBubble() {
 }
 
 void MoveLayerUtility::showBody() {
-    const float offset = map_->getFieldOffset();
     for (Bubble* bubble : map_->grid().bubbles()) {
         bubble->showBody2();
         if (stage::Node* display = bubble->getDisplayNode()) {
             display->setVisible(true);
-            const stage::Vec2 p = map_->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
-            display->setPosition(p.x, p.y - offset);
+            display->setPosition(
+                map_->getDrawnPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex()));
         }
     }
 }

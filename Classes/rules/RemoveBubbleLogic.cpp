@@ -68,6 +68,34 @@ std::pair<Bubble*, Bubble*> shotAndTarget(const Contact& c) {
     return {nullptr, nullptr};
 }
 
+// The shot of a contact between two bubbles: the one off the grid while the other is on it; null
+// when there is none, when either is used up, or when the shot's removal is already scheduled.
+Bubble* shotMeetingTheField(Bubble* a, Bubble* b) {
+    Bubble* shot = nullptr;
+    if (a->getRowIndex() == -1 && b->getRowIndex() != -1) {
+        shot = a;
+    } else if (b->getRowIndex() == -1 && a->getRowIndex() != -1) {
+        shot = b;
+    }
+    if (!shot || a->getIsRemove() || b->getIsRemove() || shot->getIsWaitRemove()) {
+        return nullptr;
+    }
+    return shot;
+}
+
+// The shot of a contact with the top bar: the bubble on the other side, off the grid and not used up.
+Bubble* shotMeetingTheTopBar(const Contact& c, Bubble* a, Bubble* b) {
+    const stage::Node* nodeA = ContactListener::nodeOf(c.fixtureA);
+    const stage::Node* nodeB = ContactListener::nodeOf(c.fixtureB);
+    Bubble* shot = nullptr;
+    if (nodeA && nodeA->getTag() == kTopBarTag) {
+        shot = b;
+    } else if (nodeB && nodeB->getTag() == kTopBarTag) {
+        shot = a;
+    }
+    return shot && shot->getRowIndex() == -1 && !shot->getIsRemove() ? shot : nullptr;
+}
+
 // A one-off effect that removes itself when its movement reports.
 void makeEffect(stage::Node* parent, const char* armature, const char* movement, const stage::Vec2& at,
                 int zOrder) {
@@ -135,9 +163,13 @@ void RemoveBubbleLogic::fallCheck() {
 // ---------------------------------------------------------------------------------------------
 // Attach
 
-Bubble* RemoveBubbleLogic::attachShot(const BUBBLE_DATA& data) {
+RowCol RemoveBubbleLogic::attachCell() const {
     const stage::Size attach = map_->getAttachCell();
-    RowCol cell{static_cast<int>(attach.width), static_cast<int>(attach.height)};
+    return RowCol{static_cast<int>(attach.width), static_cast<int>(attach.height)};
+}
+
+Bubble* RemoveBubbleLogic::attachShot(const BUBBLE_DATA& data) {
+    const RowCol cell = attachCell();
     if (!IsValidPos(cell.row, cell.col) || map_->grid().bubbleAt(cell.row, cell.col)) {
         // Only a full field has no empty cell left; the shot is then lost rather than stacked on
         // another bubble's cell.
@@ -160,74 +192,56 @@ void RemoveBubbleLogic::disposeContactBall() {
         }
         Bubble* a = ContactListener::bubbleOf(c.fixtureA);
         Bubble* b = ContactListener::bubbleOf(c.fixtureB);
-        if (a && b) {
-            Bubble* shot = nullptr;
-            if (a->getRowIndex() == -1 && b->getRowIndex() != -1) {
-                shot = a;
-            } else if (b->getRowIndex() == -1 && a->getRowIndex() != -1) {
-                shot = b;
-            }
-            if (!shot || a->getIsRemove() || b->getIsRemove() || shot->getIsWaitRemove()) {
-                continue;
-            }
-            const BUBBLE_DATA data = shot->getData();
-            shot->removeBubble2();
-            if (Bubble* attached = attachShot(data)) {
-                checkRoundYunDuo(attached);
-                execClearBubble(attached);
-                checkGroundGem(attached);
-                fallCheck();
-            }
-            break;
-        }
-        const stage::Node* nodeA = ContactListener::nodeOf(c.fixtureA);
-        const stage::Node* nodeB = ContactListener::nodeOf(c.fixtureB);
-        Bubble* shot = nullptr;
-        if (nodeA && nodeA->getTag() == kTopBarTag) {
-            shot = b;
-        } else if (nodeB && nodeB->getTag() == kTopBarTag) {
-            shot = a;
-        }
-        if (!shot || shot->getRowIndex() != -1 || shot->getIsRemove()) {
+        const bool atTopBar = !a || !b;
+        Bubble* shot = atTopBar ? shotMeetingTheTopBar(c, a, b) : shotMeetingTheField(a, b);
+        if (!shot) {
             continue;
         }
         const BUBBLE_DATA data = shot->getData();
         const bool rainbow = shot->getIsCaiQiu();
         const bool bomb = shot->getIsZhaDan();
         shot->removeBubble2();
-        if (rainbow || bomb) {
-            const stage::Size attach = map_->getAttachCell();
-            const RowCol cell{static_cast<int>(attach.width), static_cast<int>(attach.height)};
-            if (map_->grid().itemAt(cell.row, cell.col)) {
-                map_->delegate().popStarNumber();
-            }
-            // The booster goes off where it hit the top, without touching anything.
-            Bubble* temporary = Bubble::create(data, map_);
-            if (temporary) {
-                temporary->initBody(world_, map_->getGridAnchor(), cell, true, 2);
-                map_->getBubbleContainer()->addChild(temporary, 5000);
-                if (stage::Node* display = temporary->getDisplayNode()) {
-                    const stage::Vec2 p = map_->getPosByRowAndCol(cell.row, cell.col);
-                    display->setPosition(p.x, p.y - map_->getFieldOffset());
-                }
-            }
-            fallCheck();
-            if (temporary) {
-                if (rainbow) {
-                    temporary->removeCaiQiu();
-                } else {
-                    temporary->removeZhaDan();
-                }
-            }
-        } else if (Bubble* attached = attachShot(data)) {
-            checkRoundYunDuo(attached);
-            execClearBubble(attached);
-            checkGroundGem(attached);
-            fallCheck();
+        if (atTopBar && (rainbow || bomb)) {
+            boosterAtTopBar(data, rainbow);
+        } else {
+            attachAndMatch(data);
         }
         break;
     }
     q.clear();
+}
+
+void RemoveBubbleLogic::attachAndMatch(const BUBBLE_DATA& data) {
+    if (Bubble* attached = attachShot(data)) {
+        checkRoundYunDuo(attached);
+        execClearBubble(attached);
+        checkGroundGem(attached);
+        fallCheck();
+    }
+}
+
+void RemoveBubbleLogic::boosterAtTopBar(const BUBBLE_DATA& data, bool rainbow) {
+    const RowCol cell = attachCell();
+    if (map_->grid().itemAt(cell.row, cell.col)) {
+        map_->delegate().popStarNumber();
+    }
+    // The booster goes off where it hit the top, without touching anything.
+    Bubble* temporary = Bubble::create(data, map_);
+    if (temporary) {
+        temporary->initBody(world_, map_->getGridAnchor(), cell, true, 2);
+        map_->getBubbleContainer()->addChild(temporary, kGridBubbleZOrder);
+        if (stage::Node* display = temporary->getDisplayNode()) {
+            display->setPosition(map_->getDrawnPosByRowAndCol(cell.row, cell.col));
+        }
+    }
+    fallCheck();
+    if (temporary) {
+        if (rainbow) {
+            temporary->removeCaiQiu();
+        } else {
+            temporary->removeZhaDan();
+        }
+    }
 }
 
 Bubble* RemoveBubbleLogic::fixationNewBubble(const BUBBLE_DATA& data, RowCol cell) {
@@ -235,13 +249,8 @@ Bubble* RemoveBubbleLogic::fixationNewBubble(const BUBBLE_DATA& data, RowCol cel
     if (!bubble) {
         return nullptr;
     }
-    bubble->initBody(world_, map_->getGridAnchor(), cell, true, 2);
-    map_->getBubbleContainer()->addChild(bubble, 5000);
-    map_->grid().setBubble(cell.row, cell.col, bubble);
-    bubble->setRowColIndex(cell.row, cell.col);
-    map_->grid().addToList(bubble);
-    const stage::Vec2 p = map_->getPosByRowAndCol(cell.row, cell.col);
-    const stage::Vec2 drawn{p.x, p.y - map_->getFieldOffset()};
+    map_->addGridBubble(bubble, cell);
+    const stage::Vec2 drawn = map_->getDrawnPosByRowAndCol(cell.row, cell.col);
     if (stage::Node* display = bubble->getDisplayNode()) {
         display->setPosition(drawn);
     }
@@ -446,14 +455,7 @@ void RemoveBubbleLogic::disposeBubbleGemBall() {
         }
         const int colour = shot->getColorNumber();
         if (colour == gem->getData().cellC) {
-            std::vector<RowCol> around;
-            GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-            for (const RowCol& n : around) {
-                removeBubble(map_->grid().bubbleAt(n.row, n.col));
-            }
-            removeBubble(shot);
-            removeBubble(gem);
-            fallCheck();
+            burstGem(gem, shot);
         } else {
             gem->changeBaoshiColor(colour);
             const BUBBLE_DATA data = shot->getData();
@@ -532,9 +534,9 @@ void RemoveBubbleLogic::disposeZhaDanBubbleBall() {
         if (!bomb || !target) {
             continue;
         }
-        const stage::Size attach = map_->getAttachCell();
+        const RowCol cell = attachCell();
         std::vector<RowCol> around;
-        GetAround(static_cast<int>(attach.width), static_cast<int>(attach.height), around);
+        GetAround(cell.row, cell.col, around);
         for (const RowCol& n : around) {
             Bubble* b = map_->grid().bubbleAt(n.row, n.col);
             if (b && b->getData().kind != kKindGem) {
@@ -652,19 +654,23 @@ void RemoveBubbleLogic::disposeBubbleGemBall(Bubble* gem, Bubble* bubble) {
     }
     const int colour = bubble->getColorNumber();
     if (colour == gem->getData().cellC) {
-        std::vector<RowCol> around;
-        GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-        for (const RowCol& n : around) {
-            removeBubble(map_->grid().bubbleAt(n.row, n.col));
-        }
-        removeBubble(bubble);
-        removeBubble(gem);
-        fallCheck();
+        burstGem(gem, bubble);
     } else {
         gem->changeBaoshiColor(colour);
         execClearBubble(bubble);
         fallCheck();
     }
+}
+
+void RemoveBubbleLogic::burstGem(Bubble* gem, Bubble* other) {
+    std::vector<RowCol> around;
+    GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        removeBubble(map_->grid().bubbleAt(n.row, n.col));
+    }
+    removeBubble(other);
+    removeBubble(gem);
+    fallCheck();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,7 +102,11 @@ private:
     void checkGameOverUpdate();
     bool bubblesInMotion() const;
     bool boardBusy() const;
+    RowCol attachCell() const;
     Bubble* attachShot(const BUBBLE_DATA& data);
+    void attachAndMatch(const BUBBLE_DATA& data);
+    void boosterAtTopBar(const BUBBLE_DATA& data, bool rainbow);
+    void burstGem(Bubble* gem, Bubble* other);
 
     Bubble* lastBubble_ = nullptr;
     int combo_ = 0;
