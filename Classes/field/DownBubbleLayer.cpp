@@ -56,8 +56,24 @@ b2Body* staticBodyAt(b2World& world, const stage::Vec2& p, stage::Node* userData
     return world.CreateBody(&def);
 }
 
-template <class T> int pickRandom(const std::vector<T>& list) {
-    return randomIndex(static_cast<int>(list.size()));
+// The furball slots, in slot order, whose furball (null for an empty slot) keep accepts.
+template <class Keep> std::vector<int> slotsWhere(const std::array<MaoQiu*, 6>& furballs, Keep keep) {
+    std::vector<int> slots;
+    for (std::size_t slot = 0; slot < furballs.size(); ++slot) {
+        if (keep(furballs[slot])) {
+            slots.push_back(static_cast<int>(slot));
+        }
+    }
+    return slots;
+}
+
+// A slot of slots chosen at random.
+int pickRandom(const std::vector<int>& slots) {
+    return slots[static_cast<std::size_t>(randomIndex(static_cast<int>(slots.size())))];
+}
+
+auto atLevel(int level) {
+    return [level](const MaoQiu* f) { return f && f->getlevel() == level; };
 }
 
 } // namespace
@@ -171,14 +187,9 @@ void DownBubbleLayer::playTubeBall(int tag) {
 }
 
 void DownBubbleLayer::addMaoQiu() {
-    std::vector<int> empty;
-    for (int slot = 0; slot < 6; ++slot) {
-        if (!furballs_[static_cast<std::size_t>(slot)]) {
-            empty.push_back(slot);
-        }
-    }
+    const std::vector<int> empty = slotsWhere(furballs_, [](const MaoQiu* f) { return !f; });
     if (!empty.empty()) {
-        const int pick = pickRandom(empty);
+        const int pick = randomIndex(static_cast<int>(empty.size()));
         const int slot = empty[static_cast<std::size_t>(pick)];
         MaoQiu* furball = MaoQiu::create(slot, map_);
         if (furball) {
@@ -189,16 +200,11 @@ void DownBubbleLayer::addMaoQiu() {
         return;
     }
     for (int level = 1; level <= 2; ++level) {
-        std::vector<MaoQiu*> candidates;
-        for (MaoQiu* f : furballs_) {
-            if (f && f->getlevel() == level) {
-                candidates.push_back(f);
-            }
-        }
-        if (candidates.empty()) {
+        const std::vector<int> slots = slotsWhere(furballs_, atLevel(level));
+        if (slots.empty()) {
             continue;
         }
-        MaoQiu* chosen = candidates[static_cast<std::size_t>(pickRandom(candidates))];
+        MaoQiu* chosen = furballs_[static_cast<std::size_t>(pickRandom(slots))];
         const int r = static_cast<int>(std::floor(uniformRandom() * 100.0f));
         // A blue one turns red at once 11 times in 100, else yellow; a yellow one turns red 11 in 100.
         if (level == 1) {
@@ -216,20 +222,14 @@ void DownBubbleLayer::addMaoQiu() {
 
 void DownBubbleLayer::deleteMaoQiu() {
     for (int level = 3; level >= 1; --level) {
-        std::vector<int> slots;
-        for (int slot = 0; slot < 6; ++slot) {
-            MaoQiu* f = furballs_[static_cast<std::size_t>(slot)];
-            if (f && f->getlevel() == level) {
-                slots.push_back(slot);
-            }
-        }
+        const std::vector<int> slots = slotsWhere(furballs_, atLevel(level));
         if (slots.empty()) {
             continue;
         }
         if (level == 3) {
             map_->delegate().musicMaoRemove();
         }
-        const int slot = slots[static_cast<std::size_t>(pickRandom(slots))];
+        const int slot = pickRandom(slots);
         MaoQiu* chosen = furballs_[static_cast<std::size_t>(slot)];
         removeMaoQiuCheck(chosen);
         chosen->removeMaoQiu();

@@ -42,15 +42,27 @@ bool MoveBubbleLayer::Init(MapLayer* map) {
     return true;
 }
 
+namespace {
+
+// A level entry off the board, or one given twice, is left out (with one line naming it): the rest of
+// the level still plays. False for such an entry.
+bool entryFits(const std::string& file, const char* what, int row, int col, bool taken) {
+    if (IsValidPos(row, col) && !taken) {
+        return true;
+    }
+    STAGE_LOG_WARN("field", "%s: %s at row %d, column %d is %s; left out", file.c_str(), what, row, col,
+                   IsValidPos(row, col) ? "given twice" : "outside the board");
+    return false;
+}
+
+} // namespace
+
 void MoveBubbleLayer::layOutLevel() {
     const LevelData& level = *LevelData::getInstance();
     BubbleGrid& grid = map_->grid();
     const std::string file = "Level/Level_" + std::to_string(map_->getLevel()) + ".json";
     for (const LEVELDATA& cell : level.getBubbles()) {
-        // A cell off the board, or one given twice, is left out: the rest of the level still plays.
-        if (!IsValidPos(cell.x, cell.y) || grid.bubbleAt(cell.x, cell.y)) {
-            STAGE_LOG_WARN("field", "%s: bubble at row %d, column %d is %s; left out", file.c_str(), cell.x,
-                           cell.y, IsValidPos(cell.x, cell.y) ? "given twice" : "outside the board");
+        if (!entryFits(file, "bubble", cell.x, cell.y, grid.bubbleAt(cell.x, cell.y) != nullptr)) {
             continue;
         }
         Bubble* bubble = Bubble::create(cell, map_);
@@ -60,9 +72,7 @@ void MoveBubbleLayer::layOutLevel() {
         map_->addGridBubble(bubble, RowCol{cell.x, cell.y});
     }
     for (const DOWNDATA& tile : level.getTiles()) {
-        if (!IsValidPos(tile.x, tile.y) || grid.itemAt(tile.x, tile.y)) {
-            STAGE_LOG_WARN("field", "%s: tile at row %d, column %d is %s; left out", file.c_str(), tile.x,
-                           tile.y, IsValidPos(tile.x, tile.y) ? "given twice" : "outside the board");
+        if (!entryFits(file, "tile", tile.x, tile.y, grid.itemAt(tile.x, tile.y) != nullptr)) {
             continue;
         }
         BubbleDown* item = BubbleDown::create(tile, map_);
