@@ -13,6 +13,7 @@
 #include "data/UiConfig.h"
 #include "field/BubbleDown.h"
 #include "field/DownBubbleLayer.h"
+#include "level/LevelHud.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
 #include "profile/UserData.h"
@@ -31,30 +32,19 @@
 #include "stage/TextureCache.h"
 #include "stage/UserDefault.h"
 #include "stage/armature/Armature.h"
-#include "stage/ui/AtlasLabel.h"
 #include "stage/ui/Button.h"
-#include "stage/ui/ImageView.h"
 #include "stage/ui/LayoutReader.h"
-#include "stage/ui/LoadingBar.h"
 #include "stage/ui/TextLabel.h"
-#include "stage/ui/TouchGroup.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kHudFile = "UI/Game_UI.ExportJson";
 constexpr const char* kGoalStarFile = "UI/GoalPic/GoalStar/GoalStar.ExportJson";
 constexpr int kHudZOrder = 11;
 constexpr int kFlightZOrder = 33;
 constexpr int kExtraShotsSkill = 5;
-constexpr const char* kStarWidgets[3] = {"main_star1_1", "main_star2_1", "main_star3_1"};
-constexpr const char* kStarLitWidgets[3] = {"main_star1_2", "main_star2_2", "main_star3_2"};
-constexpr const char* kSkillPictures[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
-constexpr const char* kSkillNumbers[3] = {"main_skill1_num", "main_skill2_num", "main_skill3_num"};
-constexpr const char* kSkillBadges[3] = {"main_skill1num_pic", "main_skill2num_pic", "main_skill3num_pic"};
-constexpr const char* kSkillButtons[3] = {"main_skill1_bt", "main_skill2_bt", "main_skill3_bt"};
 
 std::uint8_t channel(int value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
@@ -62,20 +52,6 @@ std::uint8_t channel(int value) {
 
 stage::Color3B colour(int r, int g, int b) {
     return stage::Color3B{channel(r), channel(g), channel(b)};
-}
-
-void setText(stage::Widget* w, const std::string& text) {
-    if (auto* atlas = dynamic_cast<stage::AtlasLabel*>(w)) {
-        atlas->setString(text);
-    } else if (auto* label = dynamic_cast<stage::TextLabel*>(w)) {
-        label->setText(text);
-    }
-}
-
-void setShown(stage::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
 }
 
 float visibleHeight() {
@@ -120,7 +96,7 @@ bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* wo
 }
 
 stage::Widget* GameBubbleshooterLayer::widget(const char* name) const {
-    return hud_ ? hud_->findWidgetByName(name) : nullptr;
+    return hud_.widget(name);
 }
 
 stage::Vec2 GameBubbleshooterLayer::sideBarShift() const {
@@ -128,20 +104,9 @@ stage::Vec2 GameBubbleshooterLayer::sideBarShift() const {
 }
 
 void GameBubbleshooterLayer::buildHud() {
-    hud_ = stage::TouchGroup::create();
     OpJni::hiddenBanner();
-    if (stage::Widget* root = stage::LayoutReader::getInstance().widgetFromFile(kHudFile)) {
-        hud_->addWidget(root);
-    }
     // On wide screens the HUD sits over the playing area between the side bars, as the board does.
-    hud_->setPosition(sideBarShift());
-    addChild(hud_, kHudZOrder);
-    for (const char* name : {"main_progress_bar", "main_goal", "main_goal_pic", "main_score",
-                             "AtlasLabel_num", "main_pause_bt"}) {
-        if (!widget(name)) {
-            STAGE_LOG_WARN("level", "%s: no widget %s", kHudFile, name);
-        }
-    }
+    hud_.build(this, kHudZOrder, sideBarShift());
     placeStars();
 
     const UiConfig& config = *UiConfig::getInstance();
@@ -163,7 +128,7 @@ void GameBubbleshooterLayer::buildHud() {
         levelLabel->setText(text);
     }
     if (stage::Widget* price = widget("add5_cornnumber")) {
-        setText(price, std::to_string(config.getAdd5GoldNumber()));
+        setWidgetText(price, std::to_string(config.getAdd5GoldNumber()));
     }
     combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
     readLevelParameters();
@@ -176,7 +141,7 @@ void GameBubbleshooterLayer::placeStars() {
         // Reported by the manager; the stars are then not animated.
     }
     for (int n = 1; n <= 3; ++n) {
-        stage::Widget* slot = widget(kStarWidgets[n - 1]);
+        stage::Widget* slot = hud_.getStarSlot(n);
         stage::Armature* star = stage::Armature::create("GoalStar");
         starArmatures_[static_cast<std::size_t>(n - 1)] = star;
         if (star && slot) {
@@ -184,7 +149,7 @@ void GameBubbleshooterLayer::placeStars() {
             slot->addChild(star);
             star->setVisible(false);
         }
-        setShown(widget(kStarLitWidgets[n - 1]), false);
+        hud_.showLitStar(n, false);
     }
 }
 
@@ -195,14 +160,10 @@ void GameBubbleshooterLayer::readLevelParameters() {
     mainSkillIds_ = {skills.first, skills.second, skills.three};
     const std::array<float, 3> scales{skills.fscal, skills.sscal, skills.tscal};
     for (std::size_t k = 0; k < 3; ++k) {
-        auto* picture = dynamic_cast<stage::ImageView*>(widget(kSkillPictures[k]));
         const int id = mainSkillIds_[k];
-        if (picture && id >= 0 && static_cast<std::size_t>(id) < config.getSkillItems().size()) {
-            if (!picture->loadPicture(
-                    config.getSkillItems()[static_cast<std::size_t>(id)].param[0].picpath)) {
-                // Reported by the picture loader; the slot keeps the layout's picture.
-            }
-            picture->setScale(scales[k]);
+        if (id >= 0 && static_cast<std::size_t>(id) < config.getSkillItems().size()) {
+            hud_.showSkillPicture(k, config.getSkillItems()[static_cast<std::size_t>(id)].param[0].picpath,
+                                  scales[k]);
         }
     }
     for (const GOALMAP& row : config.getGoalMaps()) {
@@ -314,7 +275,7 @@ void GameBubbleshooterLayer::colourShotsLabel() {
 }
 
 stage::Size GameBubbleshooterLayer::getUpPannelSize() const {
-    stage::Widget* panel = widget("main_goal");
+    const stage::Widget* panel = hud_.getGoalPanel();
     return panel ? panel->getContentSize() : stage::Size{};
 }
 
@@ -363,16 +324,14 @@ void GameBubbleshooterLayer::refreshStars() {
         starShown_[0] = true;
         launchStar(1);
     }
-    if (auto* bar = dynamic_cast<stage::LoadingBar*>(widget("main_progress_bar"))) {
-        bar->setPercent(progressPercent(score_, starThresholds_[0], starThresholds_[1], starThresholds_[2]));
-    }
+    hud_.showBarPercent(progressPercent(score_, starThresholds_[0], starThresholds_[1], starThresholds_[2]));
 }
 
 void GameBubbleshooterLayer::launchStar(int n) {
     musicStarBegin();
     stage::Armature* star = starArmatures_[static_cast<std::size_t>(n - 1)];
     if (!star) {
-        setShown(widget(kStarLitWidgets[n - 1]), true);
+        hud_.showLitStar(n, true);
         return;
     }
     const stage::Vec2 at = star->getPosition();
@@ -402,20 +361,10 @@ void GameBubbleshooterLayer::launchStar(int n) {
 }
 
 void GameBubbleshooterLayer::refreshShow() {
-    setText(widget("main_score"), std::to_string(score_));
+    hud_.showScore(score_);
     refreshStars();
-    char goal[64];
-    std::snprintf(goal, sizeof goal, "%d:%d", gainGoalNum_, goalNumber_);
-    setText(widget("AtlasLabel_num"), goal);
-    if (auto* picture = dynamic_cast<stage::ImageView*>(widget("main_goal_pic"))) {
-        if (!goalPicture_.empty() && goalPicture_ != shownGoalPicture_) {
-            shownGoalPicture_ = goalPicture_;
-            if (!picture->loadPicture(goalPicture_)) {
-                // Reported by the picture loader; the goal keeps the layout's picture.
-            }
-        }
-        picture->setScale(goalPictureScale_);
-    }
+    hud_.showGoal(gainGoalNum_, goalNumber_);
+    hud_.showGoalPicture(goalPicture_, goalPictureScale_);
     refreshSkills();
     if (shotsLabel_) {
         shotsLabel_->setString(std::to_string(ballNumber_));
@@ -426,14 +375,7 @@ void GameBubbleshooterLayer::refreshSkills() {
     for (std::size_t k = 0; k < 3; ++k) {
         const int count = std::max(0, GlobalData::sharedGlobalData()->GetXXSkillNum(mainSkillIds_[k]));
         mainSkillCounts_[k] = count;
-        stage::Widget* number = widget(kSkillNumbers[k]);
-        setText(number, std::to_string(count));
-        setShown(number, count > 0);
-        setShown(widget(kSkillBadges[k]), count > 0);
-        if (stage::Widget* buy = widget(kSkillButtons[k])) {
-            buy->setEnabled(count <= 0);
-            buy->setVisible(count <= 0);
-        }
+        hud_.showSkillCount(k, count);
     }
 }
 
@@ -593,8 +535,8 @@ void GameBubbleshooterLayer::addGainGoalNumber(int n) {
 }
 
 stage::Vec2 GameBubbleshooterLayer::getTargetPosition() const {
-    stage::Widget* picture = widget("main_goal_pic");
-    stage::Widget* panel = widget("main_goal");
+    const stage::Widget* picture = hud_.getGoalPicture();
+    const stage::Widget* panel = hud_.getGoalPanel();
     if (!picture || !panel || !picture->getParent() || !picture->getParent()->getParent()) {
         return {};
     }
@@ -604,7 +546,7 @@ stage::Vec2 GameBubbleshooterLayer::getTargetPosition() const {
 }
 
 stage::Vec2 GameBubbleshooterLayer::getStarPosition(int n) const {
-    stage::Widget* slot = n >= 1 && n <= 3 ? widget(kStarWidgets[n - 1]) : nullptr;
+    const stage::Widget* slot = hud_.getStarSlot(n);
     stage::Node* parent = slot ? slot->getParent() : nullptr;
     stage::Node* grand = parent ? parent->getParent() : nullptr;
     stage::Node* great = grand ? grand->getParent() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "board/BoardDelegate.h"
 #include "level/ComboDisplay.h"
+#include "level/LevelHud.h"
 #include "stage/Layer.h"
 
 #include <array>
@@ -120,7 +121,7 @@ public:
     /// The outcome decided at rest: "" while playing, "won", "out of shots".
     const std::string& getOutcome() const { return outcome_; }
     MapLayer* getBoard() const { return board_; }
-    stage::TouchGroup* getHud() const { return hud_; }
+    stage::TouchGroup* getHud() const { return hud_.getRoot(); }
     stage::LabelAtlas* getShotsLabel() const { return shotsLabel_; }
     const ComboDisplay& getComboDisplay() const { return combo_; }
     /// A widget of the HUD by name, or null.
@@ -143,7 +144,7 @@ private:
     GameBubbleScene* scene_ = nullptr;
     b2World* world_ = nullptr;
     MapLayer* board_ = nullptr;
-    stage::TouchGroup* hud_ = nullptr;
+    LevelHud hud_;
     int ballNumber_ = 0;
     int gainGoalNum_ = 0;
     int goalNumber_ = 0;
@@ -167,7 +168,6 @@ private:
     float goalArmatureScale_ = 0.0f;
     std::string goalFly_;
     std::string goalCollect_;
-    std::string shownGoalPicture_;
     std::array<bool, 3> preLevelSkills_{};
     std::array<int, 3> mainSkillIds_{};
     std::array<int, 3> mainSkillCounts_{};
