@@ -54,6 +54,15 @@ stage::Color3B colour(int r, int g, int b) {
     return stage::Color3B{channel(r), channel(g), channel(b)};
 }
 
+// The score label styles of a table of either kind of score row.
+template <class Row> std::vector<const SCOREPARAM*> scoreStyles(const std::vector<Row>& rows) {
+    std::vector<const SCOREPARAM*> styles;
+    for (const Row& row : rows) {
+        styles.push_back(&row);
+    }
+    return styles;
+}
+
 float visibleHeight() {
     return stage::Director::getInstance().getVisibleSize().height;
 }
@@ -291,20 +300,14 @@ void GameBubbleshooterLayer::addBubbleScore(int points, const stage::Vec2& posit
         p *= 2;
     }
     score_ += p;
-    std::vector<const SCOREPARAM*> styles;
-    for (const SCOREPARAM& s : UiConfig::getInstance()->getScoreParams()) {
-        styles.push_back(&s);
-    }
-    showScoreLabel(this, p, position + sideBarShift(), styles);
+    showScoreLabel(this, p, position + sideBarShift(),
+                   scoreStyles(UiConfig::getInstance()->getScoreParams()));
 }
 
 void GameBubbleshooterLayer::addBigBubbleScore(int points, const stage::Vec2& position) {
     score_ += points;
-    std::vector<const SCOREPARAM*> styles;
-    for (const BIGSCOREPARAM& s : UiConfig::getInstance()->getBigScoreParams()) {
-        styles.push_back(&s);
-    }
-    showScoreLabel(this, points, position + sideBarShift(), styles);
+    showScoreLabel(this, points, position + sideBarShift(),
+                   scoreStyles(UiConfig::getInstance()->getBigScoreParams()));
 }
 
 int GameBubbleshooterLayer::getStarNum() const {
