@@ -302,10 +302,55 @@ private:
     std::vector<std::string> savedSearchPaths_;
 };
 
-/// A board in a running scene with a recorder as its level controller.
-class BoardHarness : public GameTestEnvironment {
+/// A board being played: frames, and waits for it to become playable and to come to rest. The
+/// harnesses say how a frame runs and when the set-up is over.
+class BoardRunner : public GameTestEnvironment {
 public:
-    explicit BoardHarness(stage::Size frame = {720, 1280}) : GameTestEnvironment(frame) {}
+    /// settleFrames is how long untilSettled() waits by default.
+    BoardRunner(stage::Size frame, int settleFrames)
+        : GameTestEnvironment(frame), settleFrames_(settleFrames) {}
+
+    /// Runs n frames of 1/60 s.
+    virtual void frames(int n) = 0;
+
+    /// Runs frames until done() or maxFrames have run; true when done() came true.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            frames(1);
+        }
+        return done();
+    }
+
+    /// Runs the intro until the launcher is loaded and settled.
+    bool untilPlayable(int maxFrames = 1200) {
+        return runUntil([this] { return setUpDone() && board->launcher().getCurrentShot(); }, maxFrames) &&
+               runUntil([this] { return !board->launcher().getCurrentShot()->getActionByTag(999999); }, 120);
+    }
+
+    /// Runs frames until the board has come to rest, for at most the harness's default time.
+    bool untilSettled() { return untilSettled(settleFrames_); }
+    /// Runs frames until the board has come to rest, for at most maxFrames.
+    bool untilSettled(int maxFrames) {
+        return runUntil([this] { return boardAtRest(*board); }, maxFrames);
+    }
+
+    MapLayer* board = nullptr;
+
+protected:
+    /// The set-up of the level is over (the board takes shots once its launcher is loaded).
+    virtual bool setUpDone() const = 0;
+
+private:
+    int settleFrames_;
+};
+
+/// A board in a running scene with a recorder as its level controller.
+class BoardHarness : public BoardRunner {
+public:
+    explicit BoardHarness(stage::Size frame = {720, 1280}) : BoardRunner(frame, 600) {}
 
     /// Writes level as level file number and opens a board on it in a running scene.
     MapLayer* open(const LevelBuilder& level, int number = 901) {
@@ -323,35 +368,12 @@ public:
     }
 
     /// Runs n frames of 1/60 s, the board's frame step in each.
-    void frames(int n) {
+    void frames(int n) override {
         for (int i = 0; i < n; ++i) {
             board->update(1.0f / 60.0f);
             stage::Director::getInstance().mainLoop();
             tickClock();
         }
-    }
-
-    /// Runs frames until done() or maxFrames have run; true when done() came true.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) {
-                return true;
-            }
-            frames(1);
-        }
-        return done();
-    }
-
-    /// Runs the intro until the board takes shots.
-    bool untilPlayable(int maxFrames = 1200) {
-        return runUntil([this] { return board->getIsSetUpFinished() && board->launcher().getCurrentShot(); },
-                        maxFrames) &&
-               runUntil([this] { return !board->launcher().getCurrentShot()->getActionByTag(999999); }, 120);
-    }
-
-    /// Runs frames until every bubble has come to rest and no shot flies.
-    bool untilSettled(int maxFrames = 600) {
-        return runUntil([this] { return boardAtRest(*board); }, maxFrames);
     }
 
     // Fingers on the board, in board coordinates (the side-bar shift is added here).
@@ -386,9 +408,11 @@ public:
     }
     /// Bubbles on the grid.
     int bubbleCount() const { return static_cast<int>(board->grid().bubbles().size()); }
-    MapLayer* board = nullptr;
     RecordingBoardDelegate recorder;
     bool lastClaimed = false;
+
+protected:
+    bool setUpDone() const override { return board->getIsSetUpFinished(); }
 
 private:
     stage::Vec2 shift() const { return {board ? board->getSideBarShift() : 0.0f, 0.0f}; }

@@ -11,9 +11,9 @@
 namespace board_test {
 
 /// A level scene running one level.
-class LevelHarness : public GameTestEnvironment {
+class LevelHarness : public BoardRunner {
 public:
-    explicit LevelHarness(stage::Size frame = {720, 1280}) : GameTestEnvironment(frame) {}
+    explicit LevelHarness(stage::Size frame = {720, 1280}) : BoardRunner(frame, 900) {}
 
     /// Writes level as level file number, makes it the current level and runs its scene.
     GameBubbleshooterLayer* open(const LevelBuilder& level, int number = 901) {
@@ -27,32 +27,12 @@ public:
         return controller;
     }
 
-    /// Runs n frames.
-    void frames(int n) {
+    /// Runs n frames of the scene (the level scene steps its controller and the board).
+    void frames(int n) override {
         for (int i = 0; i < n; ++i) {
             stage::Director::getInstance().mainLoop();
             tickClock();
         }
-    }
-    /// Runs frames until done() or maxFrames have run; true when done() came true.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) {
-                return true;
-            }
-            frames(1);
-        }
-        return done();
-    }
-    /// Runs the intro until the launcher is loaded and settled.
-    bool untilPlayable(int maxFrames = 1200) {
-        return runUntil([this] { return controller->getAllInited() && board->launcher().getCurrentShot(); },
-                        maxFrames) &&
-               runUntil([this] { return !board->launcher().getCurrentShot()->getActionByTag(999999); }, 120);
-    }
-    /// Runs frames until the board has come to rest.
-    bool untilSettled(int maxFrames = 900) {
-        return runUntil([this] { return boardAtRest(*board); }, maxFrames);
     }
 
     /// A finger down, then up a frame later, at p in board coordinates (through the dispatcher).
@@ -69,7 +49,9 @@ public:
     }
 
     GameBubbleshooterLayer* controller = nullptr;
-    MapLayer* board = nullptr;
+
+protected:
+    bool setUpDone() const override { return controller->getAllInited(); }
 
 private:
     void send(stage::InputEvent::Type type, const stage::Vec2& p) {
