@@ -75,8 +75,15 @@ void LineContainer::changeColor(Bubble* bubble) {
     }
 }
 
+float LineContainer::aimAngle() const {
+    return std::atan2(cuePoint_.y - ballPoint_.y, cuePoint_.x - ballPoint_.x);
+}
+
 stage::Vec2 LineContainer::getLinePos(int i) const {
-    const float a = std::atan2(cuePoint_.y - ballPoint_.y, cuePoint_.x - ballPoint_.x);
+    return linePos(i, aimAngle());
+}
+
+stage::Vec2 LineContainer::linePos(int i, float a) const {
     const float ph = static_cast<float>(phase_);
     const float x = std::cos(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.x + std::cos(a) * ph;
     const float y = std::sin(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.y + std::sin(a) * ph;
@@ -105,7 +112,7 @@ void LineContainer::upLine() {
     if (phase_ > kPhaseEnd) {
         phase_ = 0;
     }
-    const float a = std::atan2(cuePoint_.y - ballPoint_.y, cuePoint_.x - ballPoint_.x);
+    const float a = aimAngle();
     const float top = stage::Director::getInstance().getVisibleSize().height -
                       map_->delegate().getUpPannelSize().height - kTopMargin;
     const Bubble* shot = map_->launcher().getCurrentShot();
@@ -140,7 +147,7 @@ void LineContainer::upLine() {
             stage::Sprite* dot = dots_[static_cast<std::size_t>(i)];
             // The last two dots are never shown: the line fades out before its end.
             dot->setVisible(i < dotCount_ - 1);
-            dot->setPosition(getLinePos(i));
+            dot->setPosition(linePos(i, a));
         }
     }
 }

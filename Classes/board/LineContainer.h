@@ -46,6 +46,8 @@ public:
 private:
     void makeDots(const std::string& picture);
     void hideFrom(int first);
+    float aimAngle() const;
+    stage::Vec2 linePos(int i, float angle) const;
 
     stage::Vec2 ballPoint_;
     stage::Vec2 cuePoint_;
