@@ -47,7 +47,6 @@ BodyPassResult runBodyPass(MapLayer& map) {
             node->setPosition(p);
             continue;
         }
-        node->setVisible(true);
         node->setPosition(bubble->getRowIndex() == -1 ? p : stage::Vec2{p.x, p.y - fieldOffset});
         if (bubble->getIsSleep()) {
             body->SetAwake(false);
