@@ -5,21 +5,12 @@
 
 namespace {
 
+// The anchors and the top bar never sleep; in all else they take the physics library's defaults.
 b2BodyDef fixedBodyDef(b2BodyType type, const b2Vec2& position) {
     b2BodyDef def;
     def.type = type;
     def.position = position;
-    def.angle = 0.0f;
-    def.linearVelocity.SetZero();
-    def.angularVelocity = 0.0f;
-    def.linearDamping = 0.0f;
-    def.angularDamping = 0.0f;
     def.allowSleep = false;
-    def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 1.0f;
     return def;
 }
 

@@ -176,15 +176,10 @@ void Bubble::createBody() {
         return;
     }
 
+    // Otherwise the physics library's defaults: awake, allowed to sleep, free to turn, not a bullet.
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = toMeters(p);
-    def.angle = 0.0f;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
     def.gravityScale = (fullSize_ || gemCore) ? 1.0f : 0.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
     body_ = world_->CreateBody(&def);
