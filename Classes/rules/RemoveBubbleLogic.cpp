@@ -12,13 +12,12 @@
 #include "field/DownBubbleLayer.h"
 #include "field/MaoQiu.h"
 #include "field/MoveBubbleLayer.h"
+#include "rules/GridSearch.h"
 #include "stage/CallFunc.h"
 #include "stage/DelayTime.h"
 #include "stage/Log.h"
 #include "stage/Sequence.h"
 #include "stage/armature/Armature.h"
-
-#include <array>
 
 namespace {
 
@@ -27,20 +26,6 @@ constexpr float kThrowInterval = 0.2f;
 constexpr float kRestCheckInterval = 0.5f;
 // The rainbow ball reaches this many rows above the lowest one.
 constexpr int kRainbowReach = 10;
-
-// Cells already met by a flood fill.
-class CellSet {
-public:
-    bool contains(const RowCol& c) const {
-        return seen_[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)];
-    }
-    void insert(const RowCol& c) {
-        seen_[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)] = true;
-    }
-
-private:
-    std::array<std::array<bool, kGridColumns>, kGridRows> seen_{};
-};
 
 bool isShot(const Bubble* b) {
     return b && b->getRowIndex() == -1 && b->getColumnIndex() == -1;
@@ -273,26 +258,11 @@ Bubble* RemoveBubbleLogic::fixationNewBubble(const BUBBLE_DATA& data, RowCol cel
 // Match
 
 std::vector<RowCol> RemoveBubbleLogic::findSameBubble(Bubble* start) {
-    std::vector<RowCol> group;
-    if (!start || !IsValidPos(start->getRowIndex(), start->getColumnIndex())) {
-        return group;
+    if (!start) {
+        return {};
     }
-    CellSet seen;
-    group.push_back(RowCol{start->getRowIndex(), start->getColumnIndex()});
-    seen.insert(group.front());
-    std::vector<RowCol> around;
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        around.clear();
-        GetAround(group[i].row, group[i].col, around);
-        for (const RowCol& n : around) {
-            const Bubble* b = map_->grid().bubbleAt(n.row, n.col);
-            if (b && !seen.contains(n) && b->getData().key == start->getData().key) {
-                seen.insert(n);
-                group.push_back(n);
-            }
-        }
-    }
-    return group;
+    return sameKeyGroup(map_->grid(), RowCol{start->getRowIndex(), start->getColumnIndex()},
+                        start->getData().key);
 }
 
 std::vector<RowCol> RemoveBubbleLogic::findClearBubble(Bubble* b) {
@@ -355,50 +325,7 @@ void RemoveBubbleLogic::removeBubble(Bubble* b) {
 // Fall
 
 std::vector<RowCol> RemoveBubbleLogic::checkFallBubble() {
-    const BubbleGrid& grid = map_->grid();
-    auto attached = [&](int row, int col) {
-        const Bubble* b = grid.bubbleAt(row, col);
-        return b && !b->getIsWaitRemove() && !b->getIsRemoving();
-    };
-    std::vector<RowCol> linked;
-    CellSet seen;
-    for (int col = 0; col < columnsInRow(0); ++col) {
-        if (attached(0, col)) {
-            linked.push_back(RowCol{0, col});
-            seen.insert(linked.back());
-        }
-    }
-    std::vector<RowCol> result;
-    if (linked.empty()) {
-        // Nothing hangs from the top any more: the whole field goes.
-        for (int row = 0; row < kGridRows; ++row) {
-            for (int col = 0; col < columnsInRow(row); ++col) {
-                if (attached(row, col)) {
-                    result.push_back(RowCol{row, col});
-                }
-            }
-        }
-        return result;
-    }
-    std::vector<RowCol> around;
-    for (std::size_t i = 0; i < linked.size(); ++i) {
-        around.clear();
-        GetAround(linked[i].row, linked[i].col, around);
-        for (const RowCol& n : around) {
-            if (!seen.contains(n) && attached(n.row, n.col)) {
-                seen.insert(n);
-                linked.push_back(n);
-            }
-        }
-    }
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int col = 0; col < columnsInRow(row); ++col) {
-            if (grid.bubbleAt(row, col) && !seen.contains(RowCol{row, col})) {
-                result.push_back(RowCol{row, col});
-            }
-        }
-    }
-    return result;
+    return cutOffCells(map_->grid());
 }
 
 void RemoveBubbleLogic::FallBubble(const std::vector<RowCol>& cells) {
