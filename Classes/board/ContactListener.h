@@ -72,6 +72,8 @@ public:
     static Bubble* bubbleOf(const stage::Node* node);
     /// The bubble of a fixture's body, or null.
     static Bubble* bubbleOf(b2Fixture* fixture) { return bubbleOf(nodeOf(fixture)); }
+    /// The bubble whose body this is, or null.
+    static Bubble* bubbleOf(b2Body* body) { return bubbleOf(nodeOf(body)); }
 
 private:
     void routeBeginContact(b2Contact* contact, b2Fixture* a, b2Fixture* b, stage::Node* nodeA,

@@ -83,7 +83,7 @@ void MapLayer::releaseWorld() {
 void MapLayer::forgetWorldEverywhere() {
     if (world_) {
         for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-            if (Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body))) {
+            if (Bubble* bubble = ContactListener::bubbleOf(body)) {
                 bubble->forgetWorld();
             }
         }

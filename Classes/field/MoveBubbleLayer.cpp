@@ -104,7 +104,7 @@ void MoveBubbleLayer::refreshFieldOffset() {
 
 bool MoveBubbleLayer::removalPending() const {
     for (b2Body* body = map_->getWorld()->GetBodyList(); body; body = body->GetNext()) {
-        const Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        const Bubble* bubble = ContactListener::bubbleOf(body);
         if (bubble && (bubble->getIsWaitRemove() || bubble->getIsShanDianRemoving())) {
             return true;
         }

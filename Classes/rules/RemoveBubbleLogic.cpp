@@ -668,7 +668,7 @@ void RemoveBubbleLogic::completiong() {
     world_->SetGravity(b2Vec2(0.0f, -20.0f));
     std::vector<Bubble*> inFlight;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        Bubble* bubble = ContactListener::bubbleOf(body);
         if (bubble && bubble->getIsMoving()) {
             inFlight.push_back(bubble);
         }
@@ -737,7 +737,7 @@ void RemoveBubbleLogic::checkThrowBubbleUpdate() {
     }
     removeChildByTag(kBonusGlowTag);
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        Bubble* bubble = ContactListener::bubbleOf(body);
         if (bubble && bubble->getDisplayNode()) {
             bubble->getDisplayNode()->setVisible(true);
         }
@@ -751,7 +751,7 @@ void RemoveBubbleLogic::checkThrowBubbleUpdate() {
 
 bool RemoveBubbleLogic::bubblesInMotion() const {
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* bubble = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        Bubble* bubble = ContactListener::bubbleOf(body);
         // A fallen bubble lying still in the bottom field will not reach a jar any more: waiting
         // for it would never end the level.
         if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving()) &&

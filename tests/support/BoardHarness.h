@@ -214,7 +214,7 @@ private:
 /// No shot flies, no pop is pending or playing, the field and the launcher are still.
 inline bool boardAtRest(MapLayer& board) {
     for (b2Body* body = board.getWorld()->GetBodyList(); body; body = body->GetNext()) {
-        const Bubble* b = ContactListener::bubbleOf(ContactListener::nodeOf(body));
+        const Bubble* b = ContactListener::bubbleOf(body);
         if (b && (b->getIsMoving() || b->getIsWaitRemove() || b->getIsShanDianRemoving())) {
             return false;
         }
