@@ -13,6 +13,7 @@
 #include "data/UiConfig.h"
 #include "field/BubbleDown.h"
 #include "field/DownBubbleLayer.h"
+#include "level/FlightPaths.h"
 #include "level/LevelHud.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
@@ -337,15 +338,7 @@ void GameBubbleshooterLayer::launchStar(int n) {
         hud_.showLitStar(n, true);
         return;
     }
-    const stage::Vec2 at = star->getPosition();
-    const float a = at.x;
-    const float b = at.y;
-    const float h = visibleHeight();
-    stage::BezierPath path;
-    path.controlPoint1 = {a > 0 ? a - 300.0f : a + 300.0f, b};
-    path.controlPoint2 = {a + (0.0f - a) * 0.75f, b - 400.0f};
-    path.endPosition = {0.0f, 0.0f};
-    const float d = a >= 0 ? stage::Vec2{a, b - 400.0f}.length() / (h / 1.2f) : at.length() / h + 1.2f;
+    const FlightPath flight = starFlight(star->getPosition(), visibleHeight());
     star->setVisible(true);
     star->getAnimation()->setFrameEventCallFunc([star](stage::Bone*, const std::string& event, int, int) {
         if (event == "to_fly") {
@@ -355,7 +348,8 @@ void GameBubbleshooterLayer::launchStar(int n) {
     star->getAnimation()->play("goalStar_add");
     star->runAction(stage::Sequence::create({
         stage::EaseSineOut::create(stage::ScaleBy::create(1.0f, 1.5f)),
-        stage::Spawn::create(stage::BezierTo::create(d, path), stage::ScaleTo::create(d, 1.0f)),
+        stage::Spawn::create(stage::BezierTo::create(flight.duration, flight.path),
+                             stage::ScaleTo::create(flight.duration, 1.0f)),
         stage::CallFunc::create([this, star] {
             playEffect("star_lighten");
             star->getAnimation()->play("goalStar_get");
@@ -450,28 +444,17 @@ void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
         return;
     }
     const stage::Vec2 s = start + sideBarShift();
-    // The goal picture's world position already carries the HUD's side-bar shift.
-    const stage::Vec2 t = getTargetPosition();
     flight->setPosition(s);
     addChild(flight, kFlightZOrder);
-    const float h = visibleHeight();
-    stage::BezierPath path;
-    path.controlPoint1 = {s.x, s.y - 100.0f};
-    float d = 0.0f;
-    if (s.x >= t.x) {
-        path.controlPoint2 = {s.x + (t.x - s.x) * 0.25f, s.y - 400.0f};
-        d = stage::Vec2{s.x, s.y - 400.0f}.distance(t) / (h / 1.2f);
-    } else {
-        path.controlPoint2 = {s.x + (t.x - s.x) * 0.75f, s.y - 400.0f};
-        d = s.distance(t) / h + 0.6f;
-    }
-    path.endPosition = t;
+    // The goal picture's world position already carries the HUD's side-bar shift.
+    const FlightPath way = goalFlight(s, getTargetPosition(), visibleHeight());
+    const float d = way.duration;
     const float wait = goalArmature_ == "star" ? 1.0f : (goalArmature_ == "zuanshi" ? 0.3f : 0.0f);
     flight->getAnimation()->play(goalFly_);
     flight->runAction(stage::Sequence::create({
         stage::DelayTime::create(wait),
         stage::Spawn::create(
-            stage::EaseSineOut::create(stage::BezierTo::create(d, path)),
+            stage::EaseSineOut::create(stage::BezierTo::create(d, way.path)),
             stage::Sequence::create(stage::ScaleTo::create(d / 3.0f, flight->getScale()),
                                     stage::ScaleTo::create(d / 1.5f, goalArmatureScale_ * 0.5f))),
         stage::CallFunc::create([this, flight] { landGoalFlight(flight); }),
