@@ -40,6 +40,11 @@ constexpr uint16 kFallingMask = 0xFFFD;
 constexpr int kDisplayZOrder = 2;
 constexpr int kBoosterDisplayZOrder = 0;
 
+// A body carries its bubble's picture as user data.
+uintptr_t userDataOf(stage::Node* display) {
+    return reinterpret_cast<uintptr_t>(display);
+}
+
 } // namespace
 
 Bubble* Bubble::create(const LEVELDATA& cell, MapLayer* map) {
@@ -157,7 +162,7 @@ bool Bubble::changeDisplay(const std::string& name, int zOrder) {
     display_->setTag(kBubbleDisplayTag);
     addChild(display_, zOrder);
     if (body_) {
-        body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
+        body_->GetUserData().pointer = userDataOf(display_);
     }
     return true;
 }
@@ -169,19 +174,19 @@ void Bubble::createBody() {
     const bool onGrid = !(rowIndex_ == -1 && columnIndex_ == -1);
     const stage::Vec2 p =
         onGrid ? map_->getPosByRowAndCol(rowIndex_, columnIndex_) : map_->getReadyPos(readySlot_);
-    const bool gemCore = isGemCore();
     // Without its picture (a missing animation, already reported) the bubble stays out of the physics:
     // every body must carry its picture for the contact routing and the board to find it.
     if (!hasOwnPicture() || !display_) {
         return;
     }
+    const bool gemCore = isGemCore();
 
     // Otherwise the physics library's defaults: awake, allowed to sleep, free to turn, not a bullet.
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = toMeters(p);
     def.gravityScale = (fullSize_ || gemCore) ? 1.0f : 0.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<stage::Node*>(display_));
+    def.userData.pointer = userDataOf(display_);
     body_ = world_->CreateBody(&def);
 
     if (gemCore) {
@@ -189,9 +194,7 @@ void Bubble::createBody() {
         if (!shapes.addFixturesToBody(body_, "gem")) {
             STAGE_LOG_WARN("board", "box2d/gem.plist: no shape \"gem\"; the gem gets a round body");
         }
-        if (display_) {
-            display_->setAnchorPoint(shapes.anchorPointForShape("gem"));
-        }
+        display_->setAnchorPoint(shapes.anchorPointForShape("gem"));
     }
     if (!gemCore || !body_->GetFixtureList()) {
         b2CircleShape circle;
@@ -216,9 +219,7 @@ void Bubble::createBody() {
         mass.I = 0.0f;
         body_->SetMassData(&mass);
     }
-    if (display_) {
-        display_->setPosition(p);
-    }
+    display_->setPosition(p);
     addJoint(p);
 }
 
