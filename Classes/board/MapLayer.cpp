@@ -296,6 +296,11 @@ void MapLayer::update(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Touches
 
+bool MapLayer::canAim() const {
+    return setUpFinished_ && !launcher_.getLauncherBusy() && launcher_.getCurrentShot() &&
+           launcher_.getIsLauncherReady();
+}
+
 stage::Vec2 MapLayer::touchPoint(const stage::Touch* touch) const {
     return touch->getLocation() - stage::Vec2{sideBarShift_, 0.0f};
 }
@@ -331,8 +336,7 @@ bool MapLayer::onTouchBegan(stage::Touch* touch) {
     if (!moveLayer_->getIntroDone()) {
         moveLayer_->setStep(moveLayer_->getStep() * 5.5f);
     }
-    if (!setUpFinished_ || launcher_.getLauncherBusy() || !launcher_.getCurrentShot() ||
-        !launcher_.getIsLauncherReady()) {
+    if (!canAim()) {
         return true;
     }
     if (moveLayer_->getIsMoving() && bubblesMoving_) {
@@ -343,8 +347,7 @@ bool MapLayer::onTouchBegan(stage::Touch* touch) {
 }
 
 void MapLayer::onTouchMoved(stage::Touch* touch) {
-    if (!setUpFinished_ || launcher_.getLauncherBusy() || !launcher_.getCurrentShot() ||
-        !launcher_.getIsLauncherReady()) {
+    if (!canAim()) {
         return;
     }
     const stage::Vec2 p = touchPoint(touch);
@@ -415,8 +418,7 @@ void MapLayer::trySwap() {
 void MapLayer::onTouchEnded(stage::Touch* touch) {
     moveLayer_->setStep(0.1f);
     lineContainer_->setDrawing(false);
-    if (!launcher_.getCurrentShot() || !setUpFinished_ || launcher_.getLauncherBusy() ||
-        !launcher_.getIsLauncherReady()) {
+    if (!canAim()) {
         return;
     }
     const stage::Vec2 p = touchPoint(touch);

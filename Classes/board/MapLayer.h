@@ -137,6 +137,7 @@ public:
 private:
     void releaseWorld();
     void forgetWorldEverywhere();
+    bool canAim() const;
     stage::Vec2 touchPoint(const stage::Touch* touch) const;
     void updateAim(const stage::Vec2& point);
     bool tryFire(const stage::Vec2& point);
