@@ -69,6 +69,15 @@ Bubble* Launcher::makeReadyBubble(int slot) {
     return bubble;
 }
 
+Bubble* Launcher::makeWaitingBubble() {
+    Bubble* bubble = makeReadyBubble(2);
+    if (bubble) {
+        bubble->playArmature("Add");
+        scaleDisplay(bubble, kWaitingScale);
+    }
+    return bubble;
+}
+
 void Launcher::initReadyBubble() {
     Bubble* first = makeReadyBubble(1);
     if (!first) {
@@ -80,12 +89,7 @@ void Launcher::initReadyBubble() {
     launcherBubble_.reset(first);
     map_.getLineContainer()->changeColor(first);
 
-    Bubble* second = makeReadyBubble(2);
-    if (second) {
-        second->playArmature("Add");
-        scaleDisplay(second, kWaitingScale);
-    }
-    waitingBubble_.reset(second);
+    waitingBubble_.reset(makeWaitingBubble());
 
     if (stage::Node* display = first->getDisplayNode()) {
         display->runAction(stage::MoveTo::create(kMoveTime, map_.getReadyPos(1)));
@@ -173,14 +177,10 @@ void Launcher::upReadyBubble(float) {
         waitingBubble_ = nullptr;
         swapPartner_ = nullptr;
     } else {
-        Bubble* waiting = makeReadyBubble(2);
+        Bubble* waiting = makeWaitingBubble();
         placeDisplay(waiting, map_.getReadyPos(2));
         waitingBubble_.reset(waiting);
         swapPartner_.reset(waiting);
-        if (waiting) {
-            waiting->playArmature("Add");
-            scaleDisplay(waiting, kWaitingScale);
-        }
     }
     launcherBusy_ = false;
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     Bubble* makeReadyBubble(int slot);
+    Bubble* makeWaitingBubble();
     void moveToSlot(Bubble* bubble, int slot);
 
     MapLayer& map_;
