@@ -53,6 +53,21 @@ std::pair<Bubble*, Bubble*> shotAndTarget(const Contact& c) {
     return {nullptr, nullptr};
 }
 
+// Any kind of target, for firstShotAt.
+constexpr int kAnyKind = -1;
+
+// The first contact of q in which a shot meets a bubble of kind (any bubble for kAnyKind), as
+// (shot, target); nulls when there is none. A rule handles only that one.
+std::pair<Bubble*, Bubble*> firstShotAt(const std::vector<Contact>& q, int kind) {
+    for (const Contact& c : q) {
+        auto [shot, target] = shotAndTarget(c);
+        if (shot && target && (kind == kAnyKind || target->getData().kind == kind)) {
+            return {shot, target};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
 // The shot of a contact between two bubbles: the one off the grid while the other is on it; null
 // when there is none, when either is used up, or when the shot's removal is already scheduled.
 Bubble* shotMeetingTheField(Bubble* a, Bubble* b) {
@@ -363,23 +378,16 @@ void RemoveBubbleLogic::FallBubble(const std::vector<RowCol>& cells) {
 
 void RemoveBubbleLogic::disposeKongqiBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::Air);
-    for (const Contact& c : q) {
-        auto [shot, target] = shotAndTarget(c);
-        if (shot && target && target->getData().kind == kKindAir) {
-            removeBubble(target);
-            break;
-        }
+    if (Bubble* air = firstShotAt(q, kKindAir).second) {
+        removeBubble(air);
     }
     q.clear();
 }
 
 void RemoveBubbleLogic::disposeBubbleGemBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::Gem);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        auto [shot, gem] = shotAndTarget(q[i]);
-        if (!shot || !gem || gem->getData().kind != kKindGem) {
-            continue;
-        }
+    auto [shot, gem] = firstShotAt(q, kKindGem);
+    if (shot) {
         const int colour = shot->getColorNumber();
         if (colour == gem->getData().cellC) {
             burstGem(gem, shot);
@@ -393,44 +401,34 @@ void RemoveBubbleLogic::disposeBubbleGemBall() {
             }
             fallCheck();
         }
-        break;
     }
     q.clear();
 }
 
 void RemoveBubbleLogic::disposeShanDianBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::Lightning);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        auto [shot, lightning] = shotAndTarget(q[i]);
-        if (!shot || !lightning || lightning->getData().kind != kKindLightning) {
-            continue;
-        }
+    auto [shot, lightning] = firstShotAt(q, kKindLightning);
+    if (shot) {
         checkLightningBall(lightning);
         removeBubble(shot);
         fallCheck();
-        break;
     }
     q.clear();
 }
 
 bool RemoveBubbleLogic::disposeHeiDongBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::BlackHole);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        auto [shot, hole] = shotAndTarget(q[i]);
-        if (!shot || !hole || hole->getData().kind != kKindBlackHole) {
-            continue;
-        }
+    auto [shot, hole] = firstShotAt(q, kKindBlackHole);
+    if (shot) {
         shot->removeBubble2();
         if (!hole->reduceLife()) {
             removeBubble(hole);
             fallCheck();
         }
         map_->delegate().musicBubbleDropInBlackHole();
-        q.clear();
-        return true;
     }
     q.clear();
-    return false;
+    return shot != nullptr;
 }
 
 void RemoveBubbleLogic::disposeBubbleHuoQiuBall() {
@@ -456,11 +454,7 @@ void RemoveBubbleLogic::disposeBubbleHuoQiuBall() {
 
 void RemoveBubbleLogic::disposeZhaDanBubbleBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::Bomb);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        auto [bomb, target] = shotAndTarget(q[i]);
-        if (!bomb || !target) {
-            continue;
-        }
+    if (Bubble* bomb = firstShotAt(q, kAnyKind).first) {
         const RowCol cell = attachCell();
         std::vector<RowCol> around;
         GetAround(cell.row, cell.col, around);
@@ -472,18 +466,14 @@ void RemoveBubbleLogic::disposeZhaDanBubbleBall() {
         }
         bomb->removeZhaDan();
         fallCheck();
-        break;
     }
     q.clear();
 }
 
 void RemoveBubbleLogic::disposeCaiQiuBubbleBall() {
     std::vector<Contact>& q = listener_->queue(ContactQueue::Rainbow);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        auto [ball, target] = shotAndTarget(q[i]);
-        if (!ball || !target) {
-            continue;
-        }
+    auto [ball, target] = firstShotAt(q, kAnyKind);
+    if (ball) {
         const std::string key = target->getData().key;
         const int lowestRow = map_->getMoveLayer()->getLowestRow();
         for (int row = std::max(0, lowestRow - kRainbowReach); row < kGridRows; ++row) {
@@ -496,7 +486,6 @@ void RemoveBubbleLogic::disposeCaiQiuBubbleBall() {
         }
         ball->removeCaiQiu();
         fallCheck();
-        break;
     }
     q.clear();
 }
