@@ -379,25 +379,25 @@ void GameBubbleshooterLayer::refreshSkills() {
 // ---------------------------------------------------------------------------------------------
 // Goals
 
+bool GameBubbleshooterLayer::isGoalObject(const Bubble& bubble, bool gemCoresOnly) const {
+    switch (goalKind_) {
+    case 0:
+        return board_->grid().itemAt(bubble.getRowIndex(), bubble.getColumnIndex()) != nullptr;
+    case 1:
+        return bubble.getData().armature == goalArmature_;
+    case 2:
+        return bubble.getData().kind == kKindGem && (!gemCoresOnly || bubble.getData().cellI == 0);
+    default:
+        return false;
+    }
+}
+
 void GameBubbleshooterLayer::sureRemoveBubble(Bubble* bubble) {
     if (!bubble || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1) {
         return;
     }
-    bool counts = false;
-    switch (goalKind_) {
-    case 0:
-        counts = board_->grid().itemAt(bubble->getRowIndex(), bubble->getColumnIndex()) != nullptr;
-        break;
-    case 1:
-        counts = bubble->getData().armature == goalArmature_;
-        break;
-    case 2:
-        counts = bubble->getData().kind == kKindGem && bubble->getData().cellI == 0;
-        break;
-    default:
-        break;
-    }
-    if (counts) {
+    // Only a gem's core counts towards the win; every gem flies (below).
+    if (isGoalObject(*bubble, true)) {
         ++signGainGoal_;
     }
     if (signGainGoal_ == goalNumber_) {
@@ -407,32 +407,13 @@ void GameBubbleshooterLayer::sureRemoveBubble(Bubble* bubble) {
 
 void GameBubbleshooterLayer::showRemoveBubble(Bubble* bubble) {
     if (!bubble || goalArmature_.empty() || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1 ||
-        board_->getIsLevelCompleted()) {
+        board_->getIsLevelCompleted() || !isGoalObject(*bubble, false)) {
         return;
     }
-    const int row = bubble->getRowIndex();
-    const int col = bubble->getColumnIndex();
-    switch (goalKind_) {
-    case 0:
-        if (!board_->grid().itemAt(row, col)) {
-            return;
-        }
-        break;
-    case 1:
-        if (bubble->getData().armature != goalArmature_) {
-            return;
-        }
-        break;
-    case 2:
-        if (bubble->getData().kind != kKindGem) {
-            return;
-        }
+    if (goalKind_ == 2) {
         playEffect("catsave");
-        break;
-    default:
-        return;
     }
-    startGoalFlight(board_->getPosByRowAndCol(row, col));
+    startGoalFlight(board_->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex()));
 }
 
 void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {

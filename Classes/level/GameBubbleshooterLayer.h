@@ -135,6 +135,7 @@ private:
     void launchStar(int n);
     void refreshSkills();
     void colourShotsLabel();
+    bool isGoalObject(const Bubble& bubble, bool gemCoresOnly) const;
     void startGoalFlight(const stage::Vec2& start);
     void landGoalFlight(stage::Armature* flight);
     void allInitedStep();
