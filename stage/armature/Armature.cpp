@@ -35,7 +35,12 @@ Armature* Armature::create(const std::string& name) {
     return createAutoreleased<Armature>(name);
 }
 
-Armature::~Armature() = default;
+Armature::~Armature() {
+    // A bone the game still holds must not point at a gone armature.
+    for (Bone* bone : bones_) {
+        bone->armature_ = nullptr;
+    }
+}
 
 bool Armature::init(const std::string& name) {
     if (!Node::init()) {
@@ -84,7 +89,13 @@ const std::string& Armature::getArmatureName() const {
     return data_->name;
 }
 
+const std::vector<Bone*>& Armature::getBones() const {
+    poseBones();
+    return bones_;
+}
+
 Bone* Armature::getBone(const std::string& name) const {
+    poseBones();
     for (Bone* bone : bones_) {
         if (bone->getBoneName() == name) {
             return bone;
@@ -113,6 +124,7 @@ Rect Armature::displayBoxInBoneSpace() const {
 }
 
 Rect Armature::getBoundingBox() const {
+    poseBones();
     AffineTransform toParent = nodeToParentTransform() * boneRoot_->nodeToParentTransform();
     return toParent.applyToRect(displayBoxInBoneSpace());
 }
@@ -120,6 +132,19 @@ Rect Armature::getBoundingBox() const {
 void Armature::onEnter() {
     Node::onEnter();
     scheduleUpdate();
+}
+
+void Armature::poseBones() const {
+    if (animation_) { // null while init() builds the bones
+        animation_->poseBones();
+    }
+}
+
+void Armature::visit(Renderer& renderer, const DrawContext& context) {
+    if (isVisible()) {
+        poseBones();
+    }
+    Node::visit(renderer, context);
 }
 
 void Armature::update(float dt) {

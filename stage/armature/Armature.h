@@ -6,6 +6,10 @@
 //
 // The armature's position is the origin of its bones; its content size and anchor point are set
 // from the box around its displays in the rest pose, so that scaling and bounding boxes behave.
+//
+// The bones are posed when they can be seen: when the armature is drawn, and whenever a bone is
+// reached through the armature (getBone, getBones, getBoundingBox), an event callback or the
+// bone's own getters. A bone read as a plain Node shows the pose it was last drawn or read in.
 
 #include "stage/Node.h"
 #include "stage/RefPtr.h"
@@ -34,7 +38,7 @@ public:
     /// The bone named name, or null.
     Bone* getBone(const std::string& name) const;
     /// Every bone, in the order of the animation file.
-    const std::vector<Bone*>& getBones() const { return bones_; }
+    const std::vector<Bone*>& getBones() const;
     /// The definition the armature was made from.
     const ArmatureData& getArmatureData() const { return *data_; }
     /// The box around every shown display as posed now, in the parent's space.
@@ -43,8 +47,15 @@ public:
     void onEnter() override;
     /// Advances the animation.
     void update(float dt) override;
+    /// Poses the bones, when shown, before drawing them.
+    void visit(Renderer& renderer, const DrawContext& context) override;
 
 private:
+    friend class ArmatureAnimation;
+    friend class Bone;
+    /// Brings the bones to the pose the animation has reached (the pose is kept logically const:
+    /// it is a view of the clock).
+    void poseBones() const;
     Rect displayBoxInBoneSpace() const;
 
     std::shared_ptr<const ArmatureData> data_;

@@ -42,6 +42,16 @@ int keyframeAtOrBefore(const BoneTrack& track, float frame) {
     return found;
 }
 
+bool holdsOnePose(const BoneTrack& track) {
+    auto samePose = [&](const BoneKeyframe& k) {
+        const BonePose& a = k.pose;
+        const BonePose& b = track.keyframes.front().pose;
+        return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+               a.rotation == b.rotation && a.opacity == b.opacity;
+    };
+    return std::all_of(track.keyframes.begin(), track.keyframes.end(), samePose);
+}
+
 } // namespace
 
 ArmatureAnimation::ArmatureAnimation(Armature& armature) : armature_(armature) {}
@@ -67,6 +77,8 @@ void ArmatureAnimation::playByIndex(int index, int blendFrames, int durationFram
 }
 
 void ArmatureAnimation::start(const MovementData& movement, int blendFrames, int durationFrames, int loop) {
+    // The pose still due from the old movement is what a blend starts from and what stays shown.
+    poseBones();
     ++serial_;
     movement_ = &movement;
     movementName_ = movement.name;
@@ -80,16 +92,37 @@ void ArmatureAnimation::start(const MovementData& movement, int blendFrames, int
     nextEvent_ = 0;
     paused_ = false;
     state_ = State::BlendingIn;
-    displayKeyShown_.assign(armature_.getBones().size(), -1);
+    displayKeyShown_.assign(bones().size(), -1);
+    prepareDisplaySwitches();
+    poseIsConstant_ = std::all_of(movement.tracks.begin(), movement.tracks.end(), holdsOnePose);
+    poseSource_ = PoseSource::None;
     if (blendFrames_ > 0.0f) {
         blendFrom_.clear();
-        for (const Bone* bone : armature_.getBones()) {
+        for (const Bone* bone : bones()) {
             blendFrom_.push_back(bone->currentPose());
         }
-        applyDisplaysAt(0.0f);
     } else {
-        applyPoseAt(0.0f);
+        showFrame(0.0f);
     }
+    switchDisplaysUpTo(0.0f);
+}
+
+void ArmatureAnimation::prepareDisplaySwitches() {
+    displayFrames_.clear();
+    displaysRepeatEachPass_ = false;
+    for (const BoneTrack& track : movement_->tracks) {
+        int displayKeys = 0;
+        for (const BoneKeyframe& keyframe : track.keyframes) {
+            if (keyframe.displayIndex) {
+                displayFrames_.push_back(keyframe.frame);
+                ++displayKeys;
+            }
+        }
+        displaysRepeatEachPass_ = displaysRepeatEachPass_ || displayKeys > 1;
+    }
+    std::sort(displayFrames_.begin(), displayFrames_.end());
+    displayFrames_.erase(std::unique(displayFrames_.begin(), displayFrames_.end()), displayFrames_.end());
+    nextDisplayFrame_ = 0;
 }
 
 void ArmatureAnimation::stop() {
@@ -148,12 +181,12 @@ void ArmatureAnimation::update(float dt) {
     if (state_ == State::BlendingIn) {
         blendElapsed_ += frames;
         if (blendElapsed_ + kFrameTolerance < blendFrames_) {
-            applyBlend(blendElapsed_ / blendFrames_);
+            showBlend(blendElapsed_ / blendFrames_);
             return;
         }
         frames = std::max(blendElapsed_ - blendFrames_, 0.0f);
         state_ = State::Running;
-        applyPoseAt(0.0f);
+        showFrame(0.0f);
         if (!emitMovementEvent(MovementEventType::Start, serial)) {
             return;
         }
@@ -167,11 +200,13 @@ bool ArmatureAnimation::advance(float frames, unsigned serial) {
     for (int pass = 0;; ++pass) {
         if (target + kFrameTolerance < duration) {
             frame_ = target;
-            applyPoseAt(frame_);
+            showFrame(frame_);
+            switchDisplaysUpTo(frame_);
             return fireEventsUpTo(frame_, serial);
         }
         frame_ = duration;
-        applyPoseAt(frame_);
+        showFrame(frame_);
+        switchDisplaysUpTo(frame_);
         if (!fireEventsUpTo(duration, serial)) {
             return false;
         }
@@ -187,6 +222,8 @@ bool ArmatureAnimation::advance(float frames, unsigned serial) {
         }
         frame_ = 0.0f;
         nextEvent_ = 0;
+        // Where every track has one display keyframe at most, the first pass has switched all.
+        nextDisplayFrame_ = displaysRepeatEachPass_ ? 0 : displayFrames_.size();
         if (!emitMovementEvent(MovementEventType::LoopComplete, serial)) {
             return false;
         }
@@ -203,7 +240,7 @@ bool ArmatureAnimation::fireEventsUpTo(float frame, unsigned serial) {
         }
         FrameEventCallback callback = frameCallback_; // the callback may replace itself
         std::string name = event.name;
-        RefPtr<Bone> bone(armature_.getBones()[static_cast<std::size_t>(event.bone)]);
+        RefPtr<Bone> bone(bones()[static_cast<std::size_t>(event.bone)]);
         callback(bone.get(), name, event.frame, getCurrentFrameIndex());
         if (serial != serial_) {
             return false;
@@ -241,24 +278,68 @@ BonePose ArmatureAnimation::poseAt(std::size_t bone, float frame) const {
     return mix(from.pose, to.pose, easeProgress(from.tween, t));
 }
 
-void ArmatureAnimation::applyPoseAt(float frame) {
-    const std::vector<Bone*>& bones = armature_.getBones();
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        bones[i]->applyPose(poseAt(i, frame));
+void ArmatureAnimation::showFrame(float frame) {
+    if (poseIsConstant_ && poseSource_ == PoseSource::Frame) {
+        return; // every frame of the movement has the pose asked for already
+    }
+    poseSource_ = PoseSource::Frame;
+    poseAmount_ = frame;
+    poseStale_ = true;
+}
+
+void ArmatureAnimation::showBlend(float progress) {
+    poseSource_ = PoseSource::Blend;
+    poseAmount_ = progress;
+    poseStale_ = true;
+}
+
+void ArmatureAnimation::poseBones() {
+    if (!poseStale_) {
+        return;
+    }
+    // Cleared first: posing writes the bones, and a bone's writes ask for the pose again.
+    poseStale_ = false;
+    if (poseSource_ == PoseSource::Blend) {
+        applyBlend(poseAmount_);
+    } else if (poseSource_ == PoseSource::Frame) {
+        applyPoseAt(poseAmount_);
+    }
+}
+
+void ArmatureAnimation::switchDisplaysUpTo(float frame) {
+    // Between display keyframes every bone would keep the display it has: nothing to look at.
+    if (nextDisplayFrame_ >= displayFrames_.size() ||
+        static_cast<float>(displayFrames_[nextDisplayFrame_]) > frame + kFrameTolerance) {
+        return;
+    }
+    while (nextDisplayFrame_ < displayFrames_.size() &&
+           static_cast<float>(displayFrames_[nextDisplayFrame_]) <= frame + kFrameTolerance) {
+        ++nextDisplayFrame_;
     }
     applyDisplaysAt(frame);
 }
 
+const std::vector<Bone*>& ArmatureAnimation::bones() const {
+    return armature_.bones_;
+}
+
+void ArmatureAnimation::applyPoseAt(float frame) {
+    const std::vector<Bone*>& all = bones();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i]->applyPose(poseAt(i, frame));
+    }
+}
+
 void ArmatureAnimation::applyBlend(float progress) {
-    const std::vector<Bone*>& bones = armature_.getBones();
-    for (std::size_t i = 0; i < bones.size() && i < blendFrom_.size(); ++i) {
-        bones[i]->applyPose(mix(blendFrom_[i], poseAt(i, 0.0f), progress));
+    const std::vector<Bone*>& all = bones();
+    for (std::size_t i = 0; i < all.size() && i < blendFrom_.size(); ++i) {
+        all[i]->applyPose(mix(blendFrom_[i], poseAt(i, 0.0f), progress));
     }
 }
 
 void ArmatureAnimation::applyDisplaysAt(float frame) {
-    const std::vector<Bone*>& bones = armature_.getBones();
-    for (std::size_t i = 0; i < bones.size(); ++i) {
+    const std::vector<Bone*>& all = bones();
+    for (std::size_t i = 0; i < all.size(); ++i) {
         int trackIndex = movement_->trackOfBone[i];
         if (trackIndex < 0) {
             continue;
@@ -276,8 +357,8 @@ void ArmatureAnimation::applyDisplaysAt(float frame) {
         if (shown >= 0 && shown != displayKeyShown_[i]) {
             displayKeyShown_[i] = shown;
             int slot = *track.keyframes[static_cast<std::size_t>(shown)].displayIndex;
-            if (slot < bones[i]->getDisplayCount()) {
-                bones[i]->changeDisplayByIndex(slot, false);
+            if (slot < all[i]->getDisplayCount()) {
+                all[i]->changeDisplayByIndex(slot, false);
             }
         }
     }

@@ -2,6 +2,11 @@
 // Plays an armature's movements: keyframed bone poses, blending in from the pose shown when a
 // movement starts, movement events (start, complete, loop complete) and named frame events.
 //
+// The clock, the events and display switches run in every frame update; the bones' poses are
+// worked out only when someone can see them (the armature is drawn, or a bone is reached through
+// the armature, a callback or the bone's own getters), so an armature that is not drawn costs
+// little, and a movement whose pose never changes poses its bones once.
+//
 // Events are delivered from the armature's frame update. A callback may play another movement,
 // stop, replace the callbacks or remove the armature from its parent: once the movement was
 // changed, the events still due from the old one are dropped.
@@ -73,12 +78,23 @@ public:
     void update(float dt);
 
 private:
+    friend class Armature;
     enum class State { Idle, BlendingIn, Running, Complete, Stopped };
+    // What the bones are to show, worked out when next seen.
+    enum class PoseSource { None, Blend, Frame };
+
+    /// Brings the bones to the pose the clock has reached, when they lag behind it.
+    void poseBones();
 
     void start(const MovementData& movement, int blendFrames, int durationFrames, int loop);
     bool advance(float frames, unsigned serial);
     bool fireEventsUpTo(float frame, unsigned serial);
     bool emitMovementEvent(MovementEventType type, unsigned serial);
+    void prepareDisplaySwitches();
+    void showFrame(float frame);
+    void showBlend(float progress);
+    void switchDisplaysUpTo(float frame);
+    const std::vector<Bone*>& bones() const;
     BonePose poseAt(std::size_t bone, float frame) const;
     void applyPoseAt(float frame);
     void applyBlend(float progress);
@@ -99,6 +115,14 @@ private:
     unsigned serial_ = 0;       // changes whenever the movement is started or stopped
     std::vector<BonePose> blendFrom_;
     std::vector<int> displayKeyShown_; // per bone, the keyframe whose display was applied last
+    // The frames with a display keyframe, each once, ascending; and the first not reached this pass.
+    std::vector<int> displayFrames_;
+    std::size_t nextDisplayFrame_ = 0;
+    bool displaysRepeatEachPass_ = false; // some track switches between two displays
+    bool poseIsConstant_ = false;         // every track holds one pose all through the movement
+    PoseSource poseSource_ = PoseSource::None;
+    float poseAmount_ = 0.0f; // the frame, or the blend's progress
+    bool poseStale_ = false;  // the bones do not show poseSource_ yet
     MovementEventCallback movementCallback_;
     FrameEventCallback frameCallback_;
 };

@@ -1,5 +1,7 @@
 #include "stage/armature/Bone.h"
 
+#include "stage/armature/Armature.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -60,12 +62,12 @@ void Bone::changeDisplayByIndex(int index, bool force) {
     if (index == displayIndex_ && !force) {
         return;
     }
-    if (Node* shown = getDisplayRenderNode()) {
+    if (Node* shown = shownDisplay()) {
         // Without cleanup: a display keeps its own actions and animation for when it is shown again.
         removeChild(shown, false);
     }
     displayIndex_ = index;
-    Node* next = getDisplayRenderNode();
+    Node* next = shownDisplay();
     if (next) {
         addChild(next, kDisplayZOrder);
         keepChildBonesAboveDisplay();
@@ -74,6 +76,11 @@ void Bone::changeDisplayByIndex(int index, bool force) {
 }
 
 Node* Bone::getDisplayRenderNode() const {
+    poseArmature(); // the display's place in the world follows the pose
+    return shownDisplay();
+}
+
+Node* Bone::shownDisplay() const {
     if (displayIndex_ < 0 || displayIndex_ >= getDisplayCount()) {
         return nullptr;
     }
@@ -95,6 +102,7 @@ void Bone::keepChildBonesAboveDisplay() {
 }
 
 void Bone::applyPose(const BonePose& pose) {
+    poseArmature(); // a pose still due must not overwrite this one later
     setPosition(pose.x, pose.y);
     setScaleX(pose.scaleX);
     setScaleY(pose.scaleY);
@@ -104,9 +112,108 @@ void Bone::applyPose(const BonePose& pose) {
 }
 
 BonePose Bone::currentPose() const {
+    poseArmature();
     // Someone may have set the opacity directly since the last pose.
-    float opacity = std::lround(poseOpacity_) == getOpacity() ? poseOpacity_ : getOpacity();
-    return {getPositionX(), getPositionY(), getScaleX(), getScaleY(), getRotation(), opacity};
+    const std::uint8_t set = Node::getOpacity();
+    float opacity = std::lround(poseOpacity_) == set ? poseOpacity_ : set;
+    return {Node::getPositionX(), Node::getPositionY(), Node::getScaleX(),
+            Node::getScaleY(),    Node::getRotation(),  opacity};
+}
+
+void Bone::poseArmature() const {
+    if (armature_) {
+        armature_->poseBones();
+    }
+}
+
+const Vec2& Bone::getPosition() const {
+    poseArmature();
+    return Node::getPosition();
+}
+
+float Bone::getPositionX() const {
+    poseArmature();
+    return Node::getPositionX();
+}
+
+float Bone::getPositionY() const {
+    poseArmature();
+    return Node::getPositionY();
+}
+
+float Bone::getScale() const {
+    poseArmature();
+    return Node::getScale();
+}
+
+float Bone::getScaleX() const {
+    poseArmature();
+    return Node::getScaleX();
+}
+
+float Bone::getScaleY() const {
+    poseArmature();
+    return Node::getScaleY();
+}
+
+float Bone::getRotation() const {
+    poseArmature();
+    return Node::getRotation();
+}
+
+std::uint8_t Bone::getOpacity() const {
+    poseArmature();
+    return Node::getOpacity();
+}
+
+std::uint8_t Bone::getDisplayedOpacity() const {
+    poseArmature();
+    return Node::getDisplayedOpacity();
+}
+
+AffineTransform Bone::nodeToParentTransform() const {
+    poseArmature();
+    return Node::nodeToParentTransform();
+}
+
+AffineTransform Bone::parentToNodeTransform() const {
+    poseArmature();
+    return Node::parentToNodeTransform();
+}
+
+AffineTransform Bone::nodeToWorldTransform() const {
+    poseArmature();
+    return Node::nodeToWorldTransform();
+}
+
+AffineTransform Bone::worldToNodeTransform() const {
+    poseArmature();
+    return Node::worldToNodeTransform();
+}
+
+Vec2 Bone::convertToNodeSpace(const Vec2& worldPoint) const {
+    poseArmature();
+    return Node::convertToNodeSpace(worldPoint);
+}
+
+Vec2 Bone::convertToWorldSpace(const Vec2& nodePoint) const {
+    poseArmature();
+    return Node::convertToWorldSpace(nodePoint);
+}
+
+Vec2 Bone::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    poseArmature();
+    return Node::convertToNodeSpaceAR(worldPoint);
+}
+
+Vec2 Bone::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    poseArmature();
+    return Node::convertToWorldSpaceAR(nodePoint);
+}
+
+Rect Bone::boundingBox() const {
+    poseArmature();
+    return Node::boundingBox();
 }
 
 } // namespace stage

@@ -1,6 +1,7 @@
 #include "ArmatureTestSupport.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -253,6 +254,227 @@ TEST_F(ArmatureAnimationTest, CallbacksMayClearThemselvesAndRemoveTheirArmature)
     runFrames(30);
     EXPECT_EQ(frameEvents, 1);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+// ---- armatures nobody sees ----
+
+/// What a bone shows (its pose, display and place in the world), as text for comparisons.
+std::string shownState(const stage::Bone* bone) {
+    stage::Vec2 world = bone->convertToWorldSpace({0, 0});
+    char text[200];
+    std::snprintf(text, sizeof text, "%s(%.3f,%.3f s%.3f,%.3f r%.3f o%d d%d w%.3f,%.3f)",
+                  bone->getBoneName().c_str(), bone->getPositionX(), bone->getPositionY(), bone->getScaleX(),
+                  bone->getScaleY(), bone->getRotation(), bone->getOpacity(), bone->getDisplayIndex(),
+                  world.x, world.y);
+    return text;
+}
+
+/// Two "star" armatures at the same place: one on the scene, one under a hidden parent.
+class HiddenArmatureTest : public ArmatureAnimationTest {
+protected:
+    void SetUp() override {
+        ArmatureAnimationTest::SetUp();
+        shown = armatureOnStage("star");
+        cover = stage::Node::create();
+        cover->setVisible(false);
+        scene->addChild(cover);
+        hidden = Armature::create("star");
+        cover->addChild(hidden);
+    }
+
+    /// Records armature's events into log as "frame:what", with the bones' state read from inside
+    /// the callback when readBones is set.
+    void recordInto(Armature* armature, std::vector<std::string>& log, bool readBones) {
+        auto bonesText = [readBones](Armature* a) {
+            return readBones ? " " + shownState(a->getBone("body")) + " " + shownState(a->getBone("glow"))
+                             : std::string();
+        };
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this, &log, bonesText](Armature* a, MovementEventType type, const std::string& movement) {
+                log.push_back(std::to_string(frame) + ":" + typeName(type) + ":" + movement + bonesText(a));
+            });
+        armature->getAnimation()->setFrameEventCallFunc(
+            [this, &log, bonesText](stage::Bone* bone, const std::string& name, int origin, int current) {
+                log.push_back(std::to_string(frame) + ":" + name + "@" + bone->getBoneName() + ":" +
+                              std::to_string(origin) + "/" + std::to_string(current) +
+                              bonesText(bone->getArmature()));
+            });
+    }
+
+    Armature* shown = nullptr;
+    Armature* hidden = nullptr;
+    stage::Node* cover = nullptr;
+};
+
+TEST_F(HiddenArmatureTest, EventsAndDisplaySwitchesComeOnTheSameFramesAsWhenShown) {
+    struct Case {
+        const char* what;
+        const char* movement;
+        int blendFrames;
+        int loop;
+        float speed;
+        const char* playLater; // played on frame 7, when set
+        bool readBones;        // the callbacks read the bones
+    };
+    const Case cases[] = {
+        {"one-shot with a frame event", "star_fly", -1, -1, 1.0f, nullptr, true},
+        {"one-shot, nobody reading", "star_fly", -1, -1, 1.0f, nullptr, false},
+        {"looping with a blend-in, display switches and a frame event", "star_pulse", -1, -1, 1.0f, nullptr,
+         true},
+        {"looping, nobody reading", "star_pulse", -1, -1, 1.0f, nullptr, false},
+        {"looping, passes shorter than a frame", "star_pulse", 0, -1, 2.5f, nullptr, true},
+        {"one-shot played looping", "star_fly", 0, 1, 1.0f, nullptr, true},
+        {"blending into another movement from the pose due", "star_fly", -1, -1, 1.0f, "star_pulse", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame = 0;
+        std::vector<std::string> seen;
+        std::vector<std::string> unseen;
+        recordInto(shown, seen, c.readBones);
+        recordInto(hidden, unseen, c.readBones);
+        for (Armature* a : {shown, hidden}) {
+            a->getAnimation()->setSpeedScale(c.speed);
+            a->getAnimation()->play(c.movement, c.blendFrames, -1, c.loop);
+        }
+        // Held, not asked of the armature: asking would pose the bones.
+        const std::pair<stage::Bone*, std::vector<std::string>*> glows[] = {
+            {shown->getBone("glow"), &seen}, {hidden->getBone("glow"), &unseen}};
+        for (int i = 0; i < 40; ++i) {
+            if (c.playLater && frame == 6) {
+                shown->getAnimation()->play(c.playLater);
+                hidden->getAnimation()->play(c.playLater);
+            }
+            runFrames(1);
+            // The display index is no read of the pose: it is switched on the frame, seen or not.
+            for (auto [glow, log] : glows) {
+                log->push_back(std::to_string(frame) + ":display " + std::to_string(glow->getDisplayIndex()));
+            }
+        }
+        EXPECT_EQ(unseen, seen);
+        EXPECT_GT(seen.size(), 40u);
+        for (const char* bone : {"body", "glow"}) {
+            EXPECT_EQ(shownState(hidden->getBone(bone)), shownState(shown->getBone(bone)));
+        }
+    }
+}
+
+TEST_F(HiddenArmatureTest, ABoneHeldByTheGameReadsThePoseOfNowWhileHiddenAndRightAfterShown) {
+    stage::Bone* body = hidden->getBone("body");
+    stage::Bone* glow = hidden->getBone("glow");
+    for (Armature* a : {shown, hidden}) {
+        a->getAnimation()->play("star_fly", 0, -1, 1);
+    }
+    runFrames(23); // frame 3 of the third pass; nothing has read the hidden bones since the start
+    // Each getter is the first read after frames of no reads, so each must pose the armature itself.
+    EXPECT_NEAR(body->getPositionX(), shown->getBone("body")->getPositionX(), 1e-3);
+    EXPECT_GT(body->getPositionX(), 10.0f); // not the rest pose
+    runFrames(4);
+    EXPECT_NEAR(body->getRotation(), shown->getBone("body")->getRotation(), 1e-3);
+    runFrames(3);
+    cover->setVisible(true);
+    // The display's place in the world follows its bones' pose too.
+    stage::Vec2 place = glow->getDisplayRenderNode()->convertToWorldSpace({0, 0});
+    stage::Vec2 expected = shown->getBone("glow")->getDisplayRenderNode()->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(place.x, expected.x, 1e-3);
+    EXPECT_NEAR(place.y, expected.y, 1e-3);
+    EXPECT_EQ(shownState(body), shownState(shown->getBone("body")));
+    EXPECT_EQ(shownState(glow), shownState(shown->getBone("glow")));
+}
+
+TEST_F(HiddenArmatureTest, DrawnAfterALongHiddenStretchItShowsThePoseOfNow) {
+    for (Armature* a : {shown, hidden}) {
+        a->getAnimation()->setSpeedScale(0.7f);
+        a->getAnimation()->play("star_fly", 0, -1, 1);
+    }
+    runFrames(1003);
+    for (Armature* a : {shown, hidden}) {
+        a->getAnimation()->play("star_pulse"); // blends from the pose 702 frames in, over 2 frames
+    }
+    cover->setVisible(true);
+    runFrames(1);
+    auto drawsOf = [this](const std::string& picture) {
+        std::vector<std::string> found;
+        for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
+            if (r.textureName() == picture) {
+                const stage::AffineTransform& t = r.nodeToWindow;
+                char text[160];
+                std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f %.3f %.3f a%d", t.a, t.b, t.c, t.d,
+                              t.tx, t.ty, r.color.a);
+                found.emplace_back(text);
+            }
+        }
+        return found;
+    };
+    for (const char* picture : {"star/star.png", "star/glow.png"}) {
+        SCOPED_TRACE(picture);
+        std::vector<std::string> draws = drawsOf(picture);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0], draws[1]);
+    }
+    // Drawn where the body is now: halfway back to rest from 702 frames into star_fly.
+    stage::Node* picture = hidden->getBone("body")->getDisplayRenderNode();
+    stage::Vec2 center = picture->convertToWorldSpaceAR({0, 0});
+    for (const stage::DrawRecord& r : backend().nullRenderer().lastFrame()) {
+        if (r.textureName() == "star/star.png") {
+            EXPECT_NEAR(r.windowCenter().x, center.x, 1e-2);
+            EXPECT_NEAR(r.windowCenter().y, center.y, 1e-2);
+        }
+    }
+    EXPECT_GT(center.x, 5.0f);
+    cover->setVisible(false);
+    runFrames(1); // the blend ends: the body is back at rest, the glow at its first keyframe
+    EXPECT_EQ(shownState(hidden->getBone("body")), shownState(shown->getBone("body")));
+    EXPECT_EQ(shownState(hidden->getBone("glow")), shownState(shown->getBone("glow")));
+}
+
+TEST_F(HiddenArmatureTest, ABoneKeptAfterItsArmatureIsGoneStillAnswers) {
+    stage::RefPtr<stage::Bone> body(hidden->getBone("body"));
+    hidden->getAnimation()->play("star_fly", 0);
+    runFrames(3);
+    hidden->removeFromParent();
+    runFrames(1);
+    EXPECT_EQ(body->getArmature(), nullptr);
+    EXPECT_NEAR(body->getPositionX(), 0.0f, 100.0f); // whatever it was last posed at, read safely
+}
+
+TEST_F(ArmatureAnimationTest, AnIdleOneFrameLoopHoldsItsPoseSeenOrNotAndStillReportsEveryPass) {
+    ASSERT_TRUE(stage::ArmatureDataManager::getInstance().addArmatureFileInfo("idle/idle.ExportJson"));
+    stage::Node* cover = stage::Node::create();
+    cover->setVisible(false);
+    scene->addChild(cover);
+    Armature* shown = Armature::create("lamp");
+    Armature* hidden = Armature::create("lamp");
+    ASSERT_TRUE(shown && hidden);
+    scene->addChild(shown);
+    cover->addChild(hidden);
+    std::vector<stage::Bone*> bodies{shown->getBone("body"), hidden->getBone("body")};
+    for (Armature* a : {shown, hidden}) {
+        a->getAnimation()->play("lamp_swing");
+    }
+    runFrames(10); // both at (100, 50), 90 degrees, scale 2
+    int passes = 0;
+    for (Armature* a : {shown, hidden}) {
+        a->getAnimation()->setMovementEventCallFunc(
+            [&passes](Armature*, MovementEventType type, const std::string&) {
+                passes += type == MovementEventType::LoopComplete ? 1 : 0;
+            });
+        a->getAnimation()->play("lamp_Static"); // blends in over 2 frames
+    }
+    runFrames(1);
+    for (stage::Bone* body : bodies) {
+        EXPECT_NEAR(body->getPositionX(), 60, 0.01);
+        EXPECT_NEAR(body->getRotation(), 67.5, 0.01);
+    }
+    runFrames(12);
+    EXPECT_EQ(passes, 2 * 11);
+    for (stage::Bone* body : bodies) {
+        EXPECT_NEAR(body->getPositionX(), 20, 0.01);
+        EXPECT_NEAR(body->getPositionY(), 0, 0.01);
+        EXPECT_NEAR(body->getRotation(), 45, 0.01);
+        EXPECT_NEAR(body->getScaleX(), 1, 0.001);
+        EXPECT_EQ(body->getArmature()->getBone("glow")->getOpacity(), 200);
+    }
 }
 
 } // namespace
