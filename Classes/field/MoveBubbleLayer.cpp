@@ -113,6 +113,8 @@ bool MoveBubbleLayer::removalPending() const {
 }
 
 void MoveBubbleLayer::update(float dt) {
+    // The physics step has moved the pictures since the last frame's measure.
+    utility_->forgetLowestY();
     refreshFieldOffset();
     lowestRow_ = utility_->getLowestRow();
     // A shot is flying while the launcher reloads: leave the field where the shot expects it.

@@ -57,6 +57,17 @@ void MoveLayerUtility::initMoveUp() {
 }
 
 float MoveLayerUtility::getLowestY() {
+    if (!measuredLowestY_) {
+        measuredLowestY_ = measureLowestY();
+    }
+    return *measuredLowestY_;
+}
+
+void MoveLayerUtility::forgetLowestY() {
+    measuredLowestY_.reset();
+}
+
+float MoveLayerUtility::measureLowestY() {
     float lowest = kNoBubbleY;
     lowestRow_ = 0;
     const BubbleGrid& grid = map_->grid();
@@ -105,13 +116,16 @@ void MoveLayerUtility::showVisibleBubble() {
         } else {
             bubble->setIsSleep(false);
             if (!bubble->getIsShow()) {
+                // A body made again puts its picture at the cell: the lowest Y has to be measured anew.
                 bubble->showBody();
+                forgetLowestY();
             }
         }
     }
 }
 
 void MoveLayerUtility::showBody() {
+    forgetLowestY();
     for (Bubble* bubble : map_->grid().bubbles()) {
         bubble->showBody2();
         if (stage::Node* display = bubble->getDisplayNode()) {
@@ -123,6 +137,7 @@ void MoveLayerUtility::showBody() {
 }
 
 void MoveLayerUtility::moveAnchorBy(float dy) {
+    forgetLowestY();
     b2Body* anchor = map_->getGridAnchor();
     const float width = stage::Director::getInstance().getVisibleSize().width;
     anchor->SetTransform(b2Vec2(width / 2 / kPtmRatio, anchor->GetPosition().y + dy), anchor->GetAngle());

@@ -5,6 +5,8 @@
 
 #include "stage/Node.h"
 
+#include <optional>
+
 class MapLayer;
 class MoveBubbleLayer;
 
@@ -24,7 +26,10 @@ public:
     /// The intro: moving up three times as fast, with no bodies at all.
     void initMoveUp();
     /// The screen height of the lowest bubble (9999 on an empty field); also sets the lowest row.
+    /// Measured once and then reused until forgetLowestY, or until a picture or the field moves here.
     float getLowestY();
+    /// The bubbles may have moved (a new frame): the next getLowestY measures again.
+    void forgetLowestY();
     /// Bubbles more than 12 rows above the lowest row lose their bodies and pictures; the others
     /// get them back.
     void showVisibleBubble();
@@ -40,6 +45,7 @@ public:
     int getLowestRow() const { return lowestRow_; }
 
 private:
+    float measureLowestY();
     void moveAnchorBy(float dy);
 
     bool up_ = false;
@@ -47,4 +53,7 @@ private:
     MapLayer* map_ = nullptr;
     MoveBubbleLayer* moveLayer_ = nullptr;
     int lowestRow_ = 0;
+    // The lowest Y of the frame, while nothing has moved since it was measured: the band rule and
+    // the movement of one frame share one scan of the field.
+    std::optional<float> measuredLowestY_;
 };
