@@ -48,6 +48,11 @@ protected:
     void TearDown() override {
         stage::setLogSink({});
         stage::Director::getInstance().reset();
+        // Only now: SDL's own threads read the environment while the backend lives, and changing it
+        // under them crashes in getenv.
+        for (const char* name : environmentSet_) {
+            ::unsetenv(name);
+        }
         if (!folder_.empty()) {
             fs::remove_all(folder_);
         }
@@ -111,6 +116,7 @@ protected:
     stage::Scene* scene_ = nullptr;
     std::vector<std::uint8_t> frame_;
     fs::path folder_;
+    std::vector<const char*> environmentSet_; // variables to unset once SDL is shut down
 };
 
 TEST_F(SdlBackendTest, RectanglesLandWhereTheSceneSaysWithYUp) {
@@ -288,13 +294,13 @@ TEST_F(SdlBackendTest, AWindowShowsTheFrameAndReadsItBack) {
                                        {"SDL_RENDER_DRIVER", "software"},
                                        {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
                                        {"SDL_AUDIODRIVER", "dummy"}};
+    // The headless backend of SetUp goes first: its SDL threads must not see the environment change.
+    stage::Director::getInstance().reset();
     for (const auto& setting : settings) {
         ::setenv(setting[0], setting[1], 1);
+        environmentSet_.push_back(setting[0]);
     }
     install(false);
-    for (const auto& setting : settings) {
-        ::unsetenv(setting[0]);
-    }
     ASSERT_FALSE(backend_->isHeadless());
     EXPECT_EQ(backend_->frameSize(), stage::Size(kWidth, kHeight));
 
