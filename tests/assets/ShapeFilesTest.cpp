@@ -1,12 +1,15 @@
 // The board's shape files: each loads through the shape cache with the shapes the board builds
 // bodies from, the shapes sit on their pictures, and in a real world they do their jobs: a
 // bubble dropped into a jar is caught by its mouth, one dropped beside it bounces off its rim,
-// and a gem covers its ring cells without pressing on the bubbles around them.
+// whose lips lie on the drawn ones, and a gem covers its ring cells without pressing on the
+// bubbles around them.
 
 #include "ResourceFolder.h"
 #include "stage/physics/ShapeCache.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
 
 namespace asset_check {
 namespace {
@@ -113,6 +116,18 @@ protected:
         fixture.filter = filter(kFallingCategory, kFallingMask);
         body->CreateFixture(&fixture);
         return body;
+    }
+
+    /// The centres of body's round fixtures (a rim's lips), in pixels from the body's position.
+    static std::vector<b2Vec2> lipCentres(const b2Body* body) {
+        std::vector<b2Vec2> centres;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->GetType() == b2Shape::e_circle) {
+                const b2Vec2 p = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+                centres.emplace_back(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre);
+            }
+        }
+        return centres;
     }
 
     /// Steps the world for up to seconds and returns the first contact of bubble, if any.
@@ -240,7 +255,11 @@ TEST_F(ShapeFilesTest, ABubbleDroppedIntoAJarIsCaughtByItsMouthAndOneBesideItBou
             world_.DestroyBody(bubble);
         }
         // Over a lip or beside the jar: the rim, never the mouth first.
-        for (float dx : {-openingRadius, openingRadius, -jar.width / 2 - 20.0f, jar.width / 2 + 20.0f}) {
+        std::vector<float> offMouth = {-jar.width / 2 - 20.0f, jar.width / 2 + 20.0f};
+        for (const b2Vec2& lip : lipCentres(rim)) {
+            offMouth.push_back(lip.x);
+        }
+        for (float dx : offMouth) {
             b2Body* bubble = fallingBubble(cx + dx, openingY + 300.0f);
             auto [a, b] = firstContactOf(bubble, 2.0f);
             ASSERT_NE(a, nullptr) << "dropped at " << dx << " the bubble met nothing";
@@ -249,6 +268,29 @@ TEST_F(ShapeFilesTest, ABubbleDroppedIntoAJarIsCaughtByItsMouthAndOneBesideItBou
             world_.DestroyBody(bubble);
         }
         world_.DestroyBody(mouth);
+        world_.DestroyBody(rim);
+    }
+}
+
+TEST_F(ShapeFilesTest, EachRimHasALipOnEitherSideOnTheFrontEdgeOfTheDrawnOpening) {
+    // The rim picture is drawn in front of the bubbles, so a bubble rolling over a lip has to be
+    // seen rolling over the drawn one: the front half of the opening, an ellipse whose centre is
+    // 22 below the top, as wide as the picture less 6 on each side and 14 high. Along that edge a
+    // lip may sit in from the ends (the green one does, to leave room under a furball).
+    for (const JarCase& jar : kJars) {
+        SCOPED_TRACE(jar.colour);
+        b2Body* rim = bodyWithShape(std::string("jar_") + jar.colour + "_collide", b2_staticBody, 0.0f, 0.0f);
+        const std::vector<b2Vec2> lips = lipCentres(rim);
+        ASSERT_EQ(lips.size(), 2u);
+        EXPECT_LT(std::min(lips[0].x, lips[1].x), 0.0f);
+        EXPECT_GT(std::max(lips[0].x, lips[1].x), 0.0f);
+        const float radiusX = jar.width / 2 - 6.0f;
+        const float centreY = jar.height / 2 - 22.0f;
+        for (const b2Vec2& lip : lips) {
+            ASSERT_LE(std::abs(lip.x), radiusX) << "a lip beyond the end of the opening at x " << lip.x;
+            const float edgeY = centreY - 14.0f * std::sqrt(1.0f - (lip.x / radiusX) * (lip.x / radiusX));
+            EXPECT_NEAR(lip.y, edgeY, 1.0f) << "the lip at x " << lip.x;
+        }
         world_.DestroyBody(rim);
     }
 }
