@@ -8,19 +8,11 @@
 
 BubbleGrid::BubbleGrid(float windowHeight) : windowHeight_(windowHeight) {}
 
-Bubble* BubbleGrid::bubbleAt(int row, int col) const {
-    return IsValidPos(row, col) ? cells_[row][col] : nullptr;
-}
-
 void BubbleGrid::setBubble(int row, int col, Bubble* bubble) {
     assert(IsValidPos(row, col) && "setBubble needs a cell of the field");
     if (IsValidPos(row, col)) {
         cells_[row][col] = bubble;
     }
-}
-
-BubbleDown* BubbleGrid::itemAt(int row, int col) const {
-    return IsValidPos(row, col) ? items_[row][col] : nullptr;
 }
 
 void BubbleGrid::setItem(int row, int col, BubbleDown* item) {

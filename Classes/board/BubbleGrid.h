@@ -19,11 +19,11 @@ public:
     explicit BubbleGrid(float windowHeight);
 
     /// The bubble on (row, col), or null (also for cells outside the field).
-    Bubble* bubbleAt(int row, int col) const;
+    Bubble* bubbleAt(int row, int col) const { return IsValidPos(row, col) ? cells_[row][col] : nullptr; }
     /// Puts bubble (null empties) on (row, col); the cell must be valid.
     void setBubble(int row, int col, Bubble* bubble);
     /// The bottom item on (row, col), or null (also for cells outside the field).
-    BubbleDown* itemAt(int row, int col) const;
+    BubbleDown* itemAt(int row, int col) const { return IsValidPos(row, col) ? items_[row][col] : nullptr; }
     /// Puts item (null empties) on (row, col); the cell must be valid.
     void setItem(int row, int col, BubbleDown* item);
 

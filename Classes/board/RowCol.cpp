@@ -1,9 +1,5 @@
 #include "board/RowCol.h"
 
-bool IsValidPos(int row, int col) {
-    return row >= 0 && col >= 0 && row < kGridRows && col < columnsInRow(row);
-}
-
 void GetAround(int row, int col, std::vector<RowCol>& out) {
     if (!IsValidPos(row, col)) {
         return;

@@ -24,7 +24,9 @@ constexpr int columnsInRow(int row) {
 }
 
 /// Whether (row, col) is a cell of the field.
-bool IsValidPos(int row, int col);
+constexpr bool IsValidPos(int row, int col) {
+    return row >= 0 && col >= 0 && row < kGridRows && col < columnsInRow(row);
+}
 
 /// Appends the valid neighbours of (row, col) to out (not cleared) in the fixed order the flood
 /// fills rely on: left, right, above, below, then the diagonal above and below; nothing when
