@@ -23,6 +23,37 @@ stage::Vec2 placeOnScreen(float x, float y) {
     return {visible.width * x, visible.height * y};
 }
 
+// The first digit atlas of the configuration numbered th, or null.
+const COMBOFONT* atlasOf(const UiConfig& config, int th) {
+    for (const COMBOFONT& atlas : config.getComboFonts()) {
+        if (atlas.th == th) {
+            return &atlas;
+        }
+    }
+    return nullptr;
+}
+
+// Puts a number label of the row's count in atlas into the armature's bone the row names, as its
+// first display; null (and nothing put) without that bone or when the label cannot be made.
+stage::LabelAtlas* putCountLabel(stage::Armature& armature, const COMBOFONTPARAM& row,
+                                 const COMBOFONT& atlas) {
+    stage::Bone* bone = armature.getBone(row.exchangebone);
+    stage::LabelAtlas* label = stage::LabelAtlas::create(countText(row.num, row.addstr), atlas.picpath,
+                                                         atlas.width, atlas.heigh, '0');
+    if (!label || !bone) {
+        return nullptr;
+    }
+    label->setScaleX(row.scalx);
+    label->setScaleY(row.scaly);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setRotation(90.0f);
+    const float w = bone->getContentSize().width;
+    label->setPosition(w / 2, w / 2);
+    bone->addDisplay(label, 0);
+    bone->changeDisplayByIndex(0, true);
+    return label;
+}
+
 void playIdle(COMBOARMWITHHIT& arm) {
     arm.armature->getAnimation()->stop();
     arm.shown = false;
@@ -48,26 +79,8 @@ void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
         font.suffix = row.addstr;
         font.armature = stage::Armature::create(row.armname);
         if (font.armature) {
-            for (const COMBOFONT& atlas : config.getComboFonts()) {
-                if (atlas.th != row.th) {
-                    continue;
-                }
-                stage::Bone* bone = font.armature->getBone(row.exchangebone);
-                font.label = stage::LabelAtlas::create(countText(row.num, row.addstr), atlas.picpath,
-                                                       atlas.width, atlas.heigh, '0');
-                if (font.label && bone) {
-                    font.label->setScaleX(row.scalx);
-                    font.label->setScaleY(row.scaly);
-                    font.label->setAnchorPoint({0.5f, 0.5f});
-                    font.label->setRotation(90.0f);
-                    const float w = bone->getContentSize().width;
-                    font.label->setPosition(w / 2, w / 2);
-                    bone->addDisplay(font.label, 0);
-                    bone->changeDisplayByIndex(0, true);
-                } else {
-                    font.label = nullptr;
-                }
-                break;
+            if (const COMBOFONT* atlas = atlasOf(config, row.th)) {
+                font.label = putCountLabel(*font.armature, row, *atlas);
             }
             font.armature->setPosition(placeOnScreen(row.persetx, row.persety));
             layer->addChild(font.armature);
