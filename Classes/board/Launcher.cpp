@@ -251,7 +251,10 @@ void Launcher::upExchangeReadyBubble(float) {
         }
         return;
     }
+    finishSwap(front, back);
+}
 
+void Launcher::finishSwap(Bubble* front, Bubble* back) {
     swapRunning_ = false;
     for (Bubble* b : {front, back}) {
         if (b->getDisplayNode()) {

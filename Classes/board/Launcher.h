@@ -47,6 +47,7 @@ private:
     Bubble* makeReadyBubble(int slot);
     Bubble* makeWaitingBubble();
     void moveToSlot(Bubble* bubble, int slot);
+    void finishSwap(Bubble* front, Bubble* back);
 
     MapLayer& map_;
     bool refillPending_ = false;
