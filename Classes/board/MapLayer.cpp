@@ -122,7 +122,6 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
     for (const char* file : kShapeFiles) {
         if (!shapes.addShapesWithFile(file)) {
             // The cache has said what is wrong; bodies of that shape fall back to circles.
-            continue;
         }
     }
 
@@ -235,15 +234,15 @@ void MapLayer::setAttachCellFromNode(const stage::Node* node) {
 
 bool MapLayer::GetRowColIsNullByPos(int x, int y) const {
     const stage::Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+    // Pictures are drawn in the bubble container, which the scrolling moves by the field offset.
+    const stage::Vec2 field{0.0f, getFieldOffset()};
     std::vector<RowCol> around;
     for (const Bubble* bubble : grid_.bubbles()) {
         if (bubble->getData().kind == kKindAir || !bubble->hasJoints()) {
             continue;
         }
         const stage::Node* display = bubble->getDisplayNode();
-        const stage::Vec2 p =
-            display ? display->getPosition() + stage::Vec2{0.0f, getFieldOffset()} : stage::Vec2{};
-        if (display && p.distance(point) < kClearanceRadius) {
+        if (display && (display->getPosition() + field).distance(point) < kClearanceRadius) {
             return false;
         }
         // Gems and multi-part bubbles are bigger than their cell: their ring keeps the line off too.
