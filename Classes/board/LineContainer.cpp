@@ -118,6 +118,8 @@ void LineContainer::upLine() {
     const Bubble* shot = map_->launcher().getCurrentShot();
     // A fireball flies through the field: its line stops one dot before a wall.
     const int wallBack = shot && shot->getIsHuoQiu() ? 1 : 0;
+    // The field stands still while the dots are placed: what they keep clear of is found once.
+    const std::vector<stage::Vec2> obstacles = map_->getAimObstacles();
     for (int i = 0; i <= dotCount_; ++i) {
         const float y = std::sin(a) * kDotSpacing * static_cast<float>(i) + ballPoint_.y;
         if (y > top) {
@@ -139,7 +141,7 @@ void LineContainer::upLine() {
             hideFrom(i - wallBack);
             return;
         }
-        if (!map_->GetRowColIsNullByPos(static_cast<int>(x), static_cast<int>(y))) {
+        if (!MapLayer::isClearOf(obstacles, static_cast<int>(x), static_cast<int>(y))) {
             hideFrom(i - 1);
             return;
         }

@@ -23,6 +23,7 @@
 #include "stage/armature/Armature.h"
 #include "stage/physics/ShapeCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -232,8 +233,8 @@ void MapLayer::setAttachCellFromNode(const stage::Node* node) {
     attachCell_ = GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
-bool MapLayer::GetRowColIsNullByPos(int x, int y) const {
-    const stage::Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+std::vector<stage::Vec2> MapLayer::getAimObstacles() const {
+    std::vector<stage::Vec2> obstacles;
     // Pictures are drawn in the bubble container, which the scrolling moves by the field offset.
     const stage::Vec2 field{0.0f, getFieldOffset()};
     std::vector<RowCol> around;
@@ -241,22 +242,29 @@ bool MapLayer::GetRowColIsNullByPos(int x, int y) const {
         if (bubble->getData().kind == kKindAir || !bubble->hasJoints()) {
             continue;
         }
-        const stage::Node* display = bubble->getDisplayNode();
-        if (display && (display->getPosition() + field).distance(point) < kClearanceRadius) {
-            return false;
+        if (const stage::Node* display = bubble->getDisplayNode()) {
+            obstacles.push_back(display->getPosition() + field);
         }
         // Gems and multi-part bubbles are bigger than their cell: their ring keeps the line off too.
         if (bubble->getData().armatureFileCount > 0 || bubble->getData().kind == kKindGem) {
             around.clear();
             GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
             for (const RowCol& cell : around) {
-                if (getPosByRowAndCol(cell.row, cell.col).distance(point) < kClearanceRadius) {
-                    return false;
-                }
+                obstacles.push_back(getPosByRowAndCol(cell.row, cell.col));
             }
         }
     }
-    return true;
+    return obstacles;
+}
+
+bool MapLayer::isClearOf(const std::vector<stage::Vec2>& obstacles, int x, int y) {
+    const stage::Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+    return std::none_of(obstacles.begin(), obstacles.end(),
+                        [&](const stage::Vec2& p) { return p.distance(point) < kClearanceRadius; });
+}
+
+bool MapLayer::GetRowColIsNullByPos(int x, int y) const {
+    return isClearOf(getAimObstacles(), x, y);
 }
 
 stage::Vec2 MapLayer::getReadyPos(int slot) const {

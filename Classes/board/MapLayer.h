@@ -11,6 +11,7 @@
 
 #include <box2d/box2d.h>
 #include <memory>
+#include <vector>
 
 namespace stage {
 class Sprite;
@@ -87,6 +88,11 @@ public:
     stage::Size GetRowColByPos(int x, int y) const { return grid_.nearestEmptyCell(x, y); }
     /// Whether (x, y) keeps clear of the hanging bubbles (the aim line stops where it does not).
     bool GetRowColIsNullByPos(int x, int y) const;
+    /// What the aim keeps clear of: the pictures of the hanging bubbles (air bubbles let it through)
+    /// and the ring cells around gems and multi-part bubbles, in board space.
+    std::vector<stage::Vec2> getAimObstacles() const;
+    /// Whether (x, y) is kClearanceRadius or more from every one of obstacles.
+    static bool isClearOf(const std::vector<stage::Vec2>& obstacles, int x, int y);
     /// The launcher slots: 1 the next shot, 2 the waiting bubble, 10 the shot counter; else (0, 0).
     stage::Vec2 getReadyPos(int slot) const;
     BubbleGrid& grid() { return grid_; }
