@@ -40,4 +40,25 @@ TEST(MapLayerTest, ShotBankedOffTheRightWallAttachesOnTheLeft) {
     EXPECT_EQ(h.recorder.cue("wallhit"), 1);
 }
 
+TEST(MapLayerTest, AimPassesAirBubblesButNotTheRingAroundAGem) {
+    BoardHarness h;
+    // An air bubble, a gem core with its ring below it, and a plain bubble, all in the top row.
+    LevelBuilder level =
+        LevelBuilder().bubble(0, 1, "kongqi").bubble(0, 5, "baoshi", 0, 1).bubble(0, 9, "lan");
+    level.bubble(1, 4, "baoshi", 1, 1).bubble(1, 5, "baoshi", 1, 1).shots({"hong"});
+    ASSERT_TRUE(h.open(level));
+    ASSERT_TRUE(h.untilPlayable());
+    ASSERT_TRUE(h.untilSettled());
+    auto clear = [&](int row, int col) {
+        const stage::Vec2 p = h.board->getPosByRowAndCol(row, col);
+        return h.board->GetRowColIsNullByPos(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(clear(0, 1)) << "an air bubble lets the line through";
+    EXPECT_FALSE(clear(0, 9)) << "a plain bubble stops it";
+    EXPECT_FALSE(clear(0, 5)) << "the gem's picture stops it";
+    EXPECT_FALSE(clear(1, 5)) << "and so does every cell around the gem, bubble or not";
+    EXPECT_FALSE(clear(0, 6));
+    EXPECT_TRUE(clear(2, 5)) << "two rows down is clear";
+}
+
 } // namespace
