@@ -64,6 +64,17 @@ template <class Row> std::vector<const SCOREPARAM*> scoreStyles(const std::vecto
     return styles;
 }
 
+// The armature of the last type of table whose key is key (repeated keys: the last wins), or "".
+template <class Type> std::string armatureOfKey(const std::vector<Type>& table, const std::string& key) {
+    std::string armature;
+    for (const Type& type : table) {
+        if (type.key == key) {
+            armature = type.armature;
+        }
+    }
+    return armature;
+}
+
 float visibleHeight() {
     return stage::Director::getInstance().getVisibleSize().height;
 }
@@ -189,17 +200,9 @@ void GameBubbleshooterLayer::readLevelParameters() {
     goalKind_ = level.getGoalType();
     goalArmature_.clear();
     if (goalKind_ == 0) {
-        for (const Down_Ddata& type : DownData::SharedDownDate()->GetDownDate()) {
-            if (type.key == level.getGoalKey()) {
-                goalArmature_ = type.armature;
-            }
-        }
+        goalArmature_ = armatureOfKey(DownData::SharedDownDate()->GetDownDate(), level.getGoalKey());
     } else if (goalKind_ == 1 || goalKind_ == 2) {
-        for (const BUBBLE_DATA& type : BubbleData::SharedBubbleDate()->GetBubbleDate()) {
-            if (type.key == level.getGoalKey()) {
-                goalArmature_ = type.armature;
-            }
-        }
+        goalArmature_ = armatureOfKey(BubbleData::SharedBubbleDate()->GetBubbleDate(), level.getGoalKey());
     }
     goalNumber_ = level.getGoalNumber();
     starThresholds_ = {level.getStar1(), level.getStar2(), level.getStar3()};
