@@ -82,7 +82,7 @@ float visibleHeight() {
 } // namespace
 
 GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    STAGE_LOG_DEBUG("level", "tttttt.....%d world %p", level, static_cast<void*>(world));
+    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
     return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
 }
 
