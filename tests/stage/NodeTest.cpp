@@ -134,6 +134,7 @@ TEST_F(NodeTest, ANodeInsideItsOwnExitCanRemoveSiblings) {
         }
     };
     auto* leaving = stage::createAutoreleased<Leaving>();
+    ASSERT_NE(leaving, nullptr);
     leaving->sibling = sibling;
     parent->addChild(leaving);
     parent->addChild(sibling);

@@ -26,7 +26,9 @@ class TrackedNode : public stage::Node {
 public:
     static TrackedNode* create(bool* destroyed) {
         TrackedNode* node = stage::createAutoreleased<TrackedNode>();
-        node->destroyed_ = destroyed;
+        if (node) {
+            node->destroyed_ = destroyed;
+        }
         return node;
     }
     ~TrackedNode() override {

@@ -53,11 +53,15 @@ TEST_F(LayoutReaderTest, BuildsEveryKindOfWidgetWithItsProperties) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->getName(), "btn_play");
     EXPECT_EQ(play->getPressedPicture(), "UI/demo/button_pressed.png");
-    EXPECT_FALSE(root->findWidgetByName("btn_menu")->isEnabled());
-    EXPECT_TRUE(dynamic_cast<stage::CheckBox*>(root->findWidgetByName("CheckBox_music"))->isSelected());
-    EXPECT_EQ(dynamic_cast<stage::Slider*>(root->findWidgetByName("Slider_music"))->getPercent(), 85);
-    EXPECT_EQ(dynamic_cast<stage::LoadingBar*>(root->findWidgetByName("main_progress_bar"))->getPercent(),
-              40);
+    stage::Widget* menu = root->findWidgetByName("btn_menu");
+    auto* music = dynamic_cast<stage::CheckBox*>(root->findWidgetByName("CheckBox_music"));
+    auto* slider = dynamic_cast<stage::Slider*>(root->findWidgetByName("Slider_music"));
+    auto* bar = dynamic_cast<stage::LoadingBar*>(root->findWidgetByName("main_progress_bar"));
+    ASSERT_TRUE(menu && music && slider && bar);
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_TRUE(music->isSelected());
+    EXPECT_EQ(slider->getPercent(), 85);
+    EXPECT_EQ(bar->getPercent(), 40);
     auto* image = dynamic_cast<stage::ImageView*>(root->findWidgetByName("main_goal_pic"));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getZOrder(), 2);
