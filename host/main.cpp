@@ -4,17 +4,14 @@
 #include "app/AppDelegate.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
 #include "stage/Log.h"
 #include "stage/backend/sdl/HostLoop.h"
 #include "stage/backend/sdl/HostOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -31,16 +28,6 @@ struct GameOptions {
     int level = 1;
     bool autoplay = false;
 };
-
-// The build assembles Resources/ in the build folder, one level above the program.
-std::string defaultResourceDir() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return "Resources";
-    }
-    return (program.parent_path().parent_path() / "Resources").string();
-}
 
 // Reads the options only the game takes; false with a message when one is malformed.
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
@@ -88,11 +75,7 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
-    stage::FileUtils& files = stage::FileUtils::getInstance();
-    files.setSearchPaths({options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir});
-    if (!options.userDataDir.empty()) {
-        files.setWritablePath(options.userDataDir);
-    }
+    stage::applyFolderOptions(options, "../Resources");
     if (!stage::installSdlBackend(options, "Quellmoor")) {
         return 1;
     }

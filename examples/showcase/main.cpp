@@ -11,24 +11,10 @@
 #include "stage/backend/sdl/HostOptions.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-namespace {
-
-// The resources the build assembles beside the program.
-std::string defaultResourceDir() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return "showcase_resources";
-    }
-    return (program.parent_path() / "showcase_resources").string();
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     stage::HostOptions options;
@@ -49,11 +35,7 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("showcase", "random seed %ld", seed);
 
-    stage::FileUtils& files = stage::FileUtils::getInstance();
-    files.setSearchPaths({options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir});
-    if (!options.userDataDir.empty()) {
-        files.setWritablePath(options.userDataDir);
-    }
+    stage::applyFolderOptions(options, "showcase_resources");
     if (!stage::installSdlBackend(options, "stage showcase")) {
         return 1;
     }
@@ -77,7 +59,7 @@ int main(int argc, char** argv) {
         STAGE_LOG_ERROR(
             "showcase",
             "%s: the showcase's pictures, font, animation or layout are missing or damaged; pass --resources",
-            files.getSearchPaths().empty() ? "" : files.getSearchPaths()[0].c_str());
+            stage::FileUtils::getInstance().getSearchPaths()[0].c_str());
     }
     director.reset();
     return status;

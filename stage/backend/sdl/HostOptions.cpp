@@ -1,9 +1,13 @@
 #include "stage/backend/sdl/HostOptions.h"
 
+#include "stage/FileUtils.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace stage {
 
@@ -144,6 +148,21 @@ std::string hostOptionsUsage() {
            "  --resources DIR     the resource folder\n"
            "  --user-data DIR     the folder for settings\n"
            "  --help              this text\n";
+}
+
+void applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram) {
+    std::string resources = options.resourceDir;
+    if (resources.empty()) {
+        std::error_code error;
+        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        resources = error ? resourcesBesideProgram
+                          : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
+    }
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchPaths({resources});
+    if (!options.userDataDir.empty()) {
+        files.setWritablePath(options.userDataDir);
+    }
 }
 
 long seedRandomNumbers(const HostOptions& options) {

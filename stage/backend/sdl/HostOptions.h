@@ -46,6 +46,10 @@ struct HostOptions {
 /// The option lines for --help.
 std::string hostOptionsUsage();
 
+/// Points the file finder at the --resources folder (or, without one, at resourcesBesideProgram, a
+/// path relative to the program's own folder) and the settings at --user-data when given.
+void applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram);
+
 /// Seeds srand48 with the --seed value, or with the time when none was given; returns the seed so
 /// that a run can be repeated.
 long seedRandomNumbers(const HostOptions& options);
