@@ -572,6 +572,13 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
                    UserData::sharedUserData()->getCurrentLevel(), score_);
 }
 
+// SCAFFOLD: replaced by its owner.
+void GameBubbleshooterLayer::add3Bubble(bool) {}
+void GameBubbleshooterLayer::GameResurrection(stage::Ref*) {}
+void GameBubbleshooterLayer::lateGameResurrection() {}
+void GameBubbleshooterLayer::toWinlayer() {}
+void GameBubbleshooterLayer::refreshGold() {}
+
 void GameBubbleshooterLayer::saveData(int stars) {
     UserData& profile = *UserData::sharedUserData();
     const int level = profile.getCurrentLevel();

@@ -15,6 +15,7 @@
 class b2World;
 class GameBubbleScene;
 class MapLayer;
+class PauseBubbleGame;
 namespace stage {
 class Armature;
 class LabelAtlas;
@@ -104,6 +105,19 @@ public:
     stage::Vec2 getStarPosition(int n) const;
     /// The out-of-shots step (its offers come with the dialogs; until then it is logged).
     void setAddBubblePannelVisible(bool show);
+    /// Extra shots from the out-of-shots offer; free: without taking 10 coins.
+    void add3Bubble(bool free);
+    /// Removes the offer or rating prompt, if open, and grants the extra shots.
+    void GameResurrection(stage::Ref* sender);
+    /// GameResurrection a second from now (the host's reward for a free-resurrection video).
+    void lateGameResurrection();
+    /// Opens the result dialog.
+    void toWinlayer();
+    /// Refreshes the open out-of-shots offer after coins were credited.
+    void refreshGold();
+    /// The open pause dialog, or null; the pause dialog clears it when it closes.
+    PauseBubbleGame* getPauseLayer() const { return pauseLayer_; }
+    void setPauseLayer(PauseBubbleGame* dialog) { pauseLayer_ = dialog; }
 
     int getScore() const { return score_; }
     int getStartedGoalNum() const { return startedGoalNum_; }
@@ -177,5 +191,6 @@ private:
     ComboDisplay combo_;
     stage::LabelAtlas* shotsLabel_ = nullptr;
     bool existsFreeGetBubbles_ = false;
+    PauseBubbleGame* pauseLayer_ = nullptr; // a child while open
     std::string outcome_;
 };

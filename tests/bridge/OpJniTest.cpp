@@ -44,4 +44,28 @@ TEST_F(OpJniTest, AnalyticsRecordsGoToTheListener) {
     EXPECT_EQ(records[0].argument, "9");
 }
 
+TEST_F(OpJniTest, HostMethodsAreCalledByTheirHostNames) {
+    auto bridge = std::make_unique<RecordingBridge>();
+    RecordingBridge* host = bridge.get();
+    OpJni::setBridge(std::move(bridge));
+    OpJni::callToMarket();
+    OpJni::callOfferWall();
+    OpJni::hiddenNativeAd();
+    EXPECT_EQ(host->calls(), (std::vector<std::string>{"callViewInMarket", "callOferrwallPlay",
+                                                       "hiddenNativeAd", "hideBanner"}));
+}
+
+TEST_F(OpJniTest, VideoReadyIsCachedAndIsTheAnswerWithoutAHost) {
+    auto bridge = std::make_unique<RecordingBridge>();
+    RecordingBridge* host = bridge.get();
+    OpJni::setBridge(std::move(bridge));
+    EXPECT_FALSE(OpJni::callIsVideoReady());
+    host->setAnswer("callIsVideoReady", true);
+    EXPECT_TRUE(OpJni::callIsVideoReady());
+    OpJni::setBridge(nullptr);
+    EXPECT_TRUE(OpJni::callIsVideoReady()); // the last answer stands
+    EXPECT_FALSE(OpJni::hasOffer());
+    OpJni::_isVideoReady = false;
+}
+
 } // namespace
