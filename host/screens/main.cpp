@@ -1,0 +1,194 @@
+// quellmoor_screens: opens one screen or dialog of the game in a window or headless, the way it
+// appears in play, so that it can be looked at and screenshotted. Run with --help for the names.
+
+#include "app/AppDelegate.h"
+#include "app/GameBubbleScene.h"
+#include "app/LoadLevelLayer.h"
+#include "app/MainBubbleScene.h"
+#include "bridge/OpJni.h"
+#include "data/GlobalData.h"
+#include "data/SoundControl.h"
+#include "level/GameBubbleshooterLayer.h"
+#include "level/LevelAssets.h"
+#include "profile/UserData.h"
+#include "stage/Director.h"
+#include "stage/Log.h"
+#include "stage/Scene.h"
+#include "stage/backend/sdl/HostLoop.h"
+#include "stage/backend/sdl/HostOptions.h"
+#include "ui/BuyTool.h"
+#include "ui/CoinsBubbleRewardLayer.h"
+#include "ui/CoinsRewardFailLayer.h"
+#include "ui/FiveBubbleStar.h"
+#include "ui/FreeCoinsBubbleLayer.h"
+#include "ui/FreeGetBubbles.h"
+#include "ui/GameBubbleResult.h"
+#include "ui/Giftbox.h"
+#include "ui/LevelBubbleeSelected.h"
+#include "ui/PauseBubbleGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where a dialog is shown: over the level map, or inside a level in play.
+enum class Stage { Scene, OverMap, InLevel };
+
+struct ScreenEntry {
+    const char* name;
+    Stage where;
+    std::function<stage::Node*()> make; // the scene itself for Stage::Scene
+    const char* what;
+};
+
+constexpr float kOverMapDelay = 1.0f; // the map has loaded
+constexpr float kInLevelDelay = 3.0f; // the intro scroll is over
+constexpr int kDialogZOrder = 34;
+
+const std::vector<ScreenEntry>& screens() {
+    static const std::vector<ScreenEntry> entries = {
+        {"menu", Stage::Scene, [] { return MainBubbleScene::scene(0); },
+         "the loading picture, then the start screen"},
+        {"map", Stage::Scene, [] { return MainBubbleScene::scene(1); }, "the level map"},
+        {"loading", Stage::Scene, [] { return LoadLevelLayer::scene(); }, "the loading scene (then a level)"},
+        {"level", Stage::Scene, [] { return GameBubbleScene::scene(); }, "the level of --level"},
+        {"levelstart", Stage::OverMap, [] { return LevelBubbleeSelected::create(); },
+         "the level start dialog"},
+        {"buy", Stage::OverMap, [] { return BuyTool::create(); }, "the skill purchase dialog"},
+        {"freecoins", Stage::OverMap, [] { return FreeCoinsBubbleLayer::create(); }, "the free-coins dialog"},
+        {"gift", Stage::OverMap, [] { return Giftbox::create(); }, "the gift box"},
+        {"coinsreward", Stage::OverMap, [] { return CoinsBubbleRewardLayer::create(); },
+         "the coin reward overlay"},
+        {"rewardfail", Stage::OverMap, [] { return CoinsRewardFailLayer::create(); },
+         "the reward failure overlay"},
+        {"pause", Stage::InLevel, [] { return PauseBubbleGame::create(); }, "the pause dialog"},
+        {"won", Stage::InLevel,
+         [] {
+             GlobalData::sharedGlobalData()->setGameWin(true);
+             GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(12340, 2);
+             return GameBubbleResult::create();
+         },
+         "the result dialog of a won level (2 stars)"},
+        {"lost", Stage::InLevel,
+         [] {
+             GlobalData::sharedGlobalData()->setGameWin(false);
+             GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(4560, 0);
+             return GameBubbleResult::create();
+         },
+         "the result dialog of a lost level"},
+        {"offer", Stage::InLevel, [] { return FreeGetBubbles::create(); }, "the out-of-shots offer"},
+        {"rate", Stage::InLevel, [] { return FiveBubbleStar::create(); }, "the rating prompt"},
+    };
+    return entries;
+}
+
+std::string usage() {
+    std::string text = "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [options]\n" +
+                       stage::hostOptionsUsage() + "screens:\n";
+    for (const ScreenEntry& entry : screens()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
+        text += line;
+    }
+    return text;
+}
+
+// Adds what make builds to the running scene (or, in a level, to the level controller) after delay.
+void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
+    scene->scheduleOnce(
+        [scene, &entry](float) {
+            stage::Node* dialog = entry.make();
+            if (!dialog) {
+                STAGE_LOG_ERROR("screens", "%s could not be built", entry.name);
+                return;
+            }
+            stage::Node* parent = scene;
+            if (auto* level = dynamic_cast<GameBubbleScene*>(scene->getChildByTag(kGameBubbleSceneTag))) {
+                if (level->getGameLayer()) {
+                    parent = level->getGameLayer();
+                }
+            }
+            parent->addChild(dialog, kDialogZOrder);
+        },
+        "screens.show", delay);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    stage::HostOptions options;
+    std::string error;
+    if (!stage::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "quellmoor_screens: %s\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    std::string name;
+    int level = 1;
+    int coins = -1;
+    for (std::size_t i = 0; i + 1 < options.rest.size(); i += 2) {
+        const std::string& key = options.rest[i];
+        const std::string& value = options.rest[i + 1];
+        if (key == "--screen") {
+            name = value;
+        } else if (key == "--level") {
+            level = std::atoi(value.c_str());
+        } else if (key == "--coins") {
+            coins = std::atoi(value.c_str());
+        }
+    }
+    const ScreenEntry* entry = nullptr;
+    for (const ScreenEntry& candidate : screens()) {
+        if (name == candidate.name) {
+            entry = &candidate;
+        }
+    }
+    if (options.help || !entry || level < 1) {
+        std::printf("%s", usage().c_str());
+        return options.help ? 0 : 2;
+    }
+    stage::seedRandomNumbers(options);
+    stage::applyFolderOptions(options, "../../Resources");
+    if (!stage::installSdlBackend(options, "Quellmoor screens")) {
+        return 1;
+    }
+    int status = 0;
+    {
+        AppDelegate app;
+        stage::Director& director = stage::Director::getInstance();
+        director.setAnimationInterval(1.0 / 60.0);
+        AppDelegate::applyScreenLayout(director.getFrameSize());
+        AppDelegate::writeFirstLaunchSettings();
+        (void)preloadLevelAssets(); // a file that did not load has said so
+        UserData::sharedUserData()->setCurrentLevel(level);
+        if (coins >= 0) {
+            GlobalData::sharedGlobalData()->SetUserGold(coins);
+        }
+        stage::Scene* scene = nullptr;
+        switch (entry->where) {
+        case Stage::Scene:
+            scene = dynamic_cast<stage::Scene*>(entry->make());
+            break;
+        case Stage::OverMap:
+            scene = MainBubbleScene::scene(1);
+            break;
+        case Stage::InLevel:
+            scene = GameBubbleScene::scene();
+            break;
+        }
+        if (!scene) {
+            STAGE_LOG_ERROR("screens", "%s: the scene could not be built", entry->name);
+            return 1;
+        }
+        if (entry->where != Stage::Scene) {
+            addLater(scene, *entry, entry->where == Stage::OverMap ? kOverMapDelay : kInLevelDelay);
+        }
+        director.runWithScene(scene);
+        status = stage::runHostLoop(options);
+        stage::Director::getInstance().reset();
+    }
+    return status;
+}
