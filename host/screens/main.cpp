@@ -14,6 +14,7 @@
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Scene.h"
+#include "stage/Sprite.h"
 #include "stage/backend/sdl/HostLoop.h"
 #include "stage/backend/sdl/HostOptions.h"
 #include "ui/BuyTool.h"
@@ -26,6 +27,7 @@
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleeSelected.h"
 #include "ui/PauseBubbleGame.h"
+#include "ui/Welcome.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,33 @@ constexpr float kOverMapDelay = 1.0f; // the map has loaded
 constexpr float kInLevelDelay = 3.0f; // the intro scroll is over
 constexpr int kDialogZOrder = 34;
 
+// The gift box over the level's background, for trees where the level map is not there yet; with
+// tap its chest is opened once the box has come in.
+stage::Scene* giftScene(bool tap) {
+    stage::Scene* scene = stage::Scene::create();
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    if (stage::Sprite* background = stage::Sprite::create("UI/UI/bg/bg_main.jpg")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        background->setScaleX(visible.width / background->getContentSize().width);
+        background->setScaleY(visible.height / background->getContentSize().height);
+        scene->addChild(background);
+    }
+    scene->scheduleOnce(
+        [scene, tap](float) {
+            Giftbox* gift = Giftbox::create();
+            if (!gift) {
+                STAGE_LOG_ERROR("screens", "the gift box could not be built");
+                return;
+            }
+            scene->addChild(gift, kDialogZOrder);
+            if (tap) {
+                gift->scheduleOnce([gift](float) { gift->openChest(); }, "screens.tap", 0.5f);
+            }
+        },
+        "screens.gift", 0.1f);
+    return scene;
+}
+
 const std::vector<ScreenEntry>& screens() {
     static const std::vector<ScreenEntry> entries = {
         {"menu", Stage::Scene, [] { return MainBubbleScene::scene(0); },
@@ -61,6 +90,18 @@ const std::vector<ScreenEntry>& screens() {
         {"buy", Stage::OverMap, [] { return BuyTool::create(); }, "the skill purchase dialog"},
         {"freecoins", Stage::OverMap, [] { return FreeCoinsBubbleLayer::create(); }, "the free-coins dialog"},
         {"gift", Stage::OverMap, [] { return Giftbox::create(); }, "the gift box"},
+        {"giftbox", Stage::Scene, [] { return giftScene(false); }, "the gift box over the background alone"},
+        {"giftopen", Stage::Scene, [] { return giftScene(true); },
+         "the gift box over the background alone, its chest tapped once it has opened"},
+        {"welcome", Stage::Scene,
+         [] {
+             stage::Scene* scene = stage::Scene::create();
+             if (Welcome* welcome = Welcome::create()) {
+                 scene->addChild(welcome);
+             }
+             return scene;
+         },
+         "the start screen on its own"},
         {"coinsreward", Stage::OverMap, [] { return CoinsBubbleRewardLayer::create(); },
          "the coin reward overlay"},
         {"rewardfail", Stage::OverMap, [] { return CoinsRewardFailLayer::create(); },
