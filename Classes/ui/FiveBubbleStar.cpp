@@ -5,6 +5,7 @@
 #include "level/GameBubbleshooterLayer.h"
 #include "profile/ProfileKeys.h"
 #include "stage/UserDefault.h"
+#include "stage/ui/TouchGroup.h"
 #include "ui/OfferTargets.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool FiveBubbleStar::init() {
     if (!initDialog(def)) {
         return false;
     }
+    centreOnWindow(getLayoutGroup());
     bindButton("btn_rate", kRateTag);
     bindButton("btn_close", kCloseTag);
     const bool won = GlobalData::sharedGlobalData()->getGameWin();

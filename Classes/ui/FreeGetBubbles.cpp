@@ -9,6 +9,7 @@
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
 #include "stage/Scene.h"
+#include "stage/ui/TouchGroup.h"
 #include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/GameBubbleResult.h"
 #include "ui/OfferTargets.h"
@@ -57,6 +58,7 @@ bool FreeGetBubbles::init() {
     if (!initDialog(def)) {
         return false;
     }
+    centreOnWindow(getLayoutGroup());
     if (stage::Widget* free = bindButton("btn_free", kFreeTag, kFreeLook)) {
         free->setScale(kFreeLook.scale);
     }

@@ -6,6 +6,12 @@
 #include "stage/Director.h"
 #include "stage/Scene.h"
 
+namespace {
+
+constexpr float kDesignWidth = 720.0f;
+
+} // namespace
+
 GameBubbleshooterLayer* runningLevelController() {
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     stage::Node* level = scene ? scene->getChildByTag(kGameBubbleSceneTag) : nullptr;
@@ -15,4 +21,10 @@ GameBubbleshooterLayer* runningLevelController() {
 stage::Node* runningMenuLayer() {
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     return scene ? scene->getChildByTag(kMainBubbleSceneTag) : nullptr;
+}
+
+void centreOnWindow(stage::Node* layoutGroup) {
+    if (layoutGroup) {
+        layoutGroup->setPositionX((stage::Director::getInstance().getWinSize().width - kDesignWidth) / 2);
+    }
 }
