@@ -1,11 +1,48 @@
 #include "ui/CoinsRewardFailLayer.h"
 
-// SCAFFOLD: replaced by its owner.
+#include "bridge/OpJni.h"
+#include "data/GlobalData.h"
+#include "level/GameBubbleshooterLayer.h"
+#include "stage/Label.h"
+#include "stage/Log.h"
+#include "stage/Sprite.h"
+#include "ui/OfferTargets.h"
+
+namespace {
+
+constexpr float kLifetime = 2.5f;
+constexpr const char* kBottom = "UI/coins_reward/coins_reward_bottom.png";
+constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
+constexpr float kFontSize = 20.0f;
+constexpr const char* kMessage = "No reward this time";
+
+} // namespace
 
 CoinsRewardFailLayer* CoinsRewardFailLayer::create() {
     return stage::createAutoreleased<CoinsRewardFailLayer>();
 }
 
 bool CoinsRewardFailLayer::init() {
-    return Layer::init();
+    return initOverlay(kLifetime);
+}
+
+void CoinsRewardFailLayer::onSettle() {
+    OpJni::_coinsReward = 0;
+    // The video failed: a resurrection it was asked for will not come, and the next video's
+    // reward must be coins again.
+    GlobalData::sharedGlobalData()->setfreeFuhuo(false);
+    if (GameBubbleshooterLayer* controller = runningLevelController()) {
+        controller->setAddBubblePannelVisible(true);
+    }
+    stage::Sprite* bottom = stage::Sprite::create(kBottom);
+    if (!bottom) {
+        STAGE_LOG_WARN("ui", "%s: cannot be loaded; the message shows without its panel", kBottom);
+        bottom = stage::Sprite::create();
+    }
+    if (stage::Label* message = stage::Label::create(kMessage, kFont, kFontSize)) {
+        const stage::Size size = bottom->getContentSize();
+        message->setPosition(size.width / 2, size.height / 2);
+        bottom->addChild(message);
+    }
+    showPanel(bottom);
 }

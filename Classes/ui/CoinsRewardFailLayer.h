@@ -1,14 +1,16 @@
 #pragma once
-// SCAFFOLD: replaced by its owner. The overlay shown when a rewarded video brought no reward.
+// The overlay shown when a rewarded video brought no reward: it says so, forgets the reward and
+// any resurrection the video was for, and gives the level its out-of-shots choice back.
 
-#include "stage/Layer.h"
+#include "ui/CoinsOverlayLayer.h"
 
 /// The overlay shown when a rewarded video brought no reward.
-class CoinsRewardFailLayer : public stage::Layer {
+class CoinsRewardFailLayer : public CoinsOverlayLayer {
 public:
     /// A new CoinsRewardFailLayer; null when it cannot be built.
     static CoinsRewardFailLayer* create();
     bool init() override;
 
-private:
+protected:
+    void onSettle() override;
 };

@@ -123,6 +123,10 @@ const std::vector<ScreenEntry>& screens() {
          "the result dialog of a lost level"},
         {"offer", Stage::InLevel, [] { return FreeGetBubbles::create(); }, "the out-of-shots offer"},
         {"rate", Stage::InLevel, [] { return FiveBubbleStar::create(); }, "the rating prompt"},
+        {"levelreward", Stage::InLevel, [] { return CoinsBubbleRewardLayer::create(); },
+         "the coin reward overlay inside a level (the coins of --reward N)"},
+        {"levelfail", Stage::InLevel, [] { return CoinsRewardFailLayer::create(); },
+         "the reward failure overlay inside a level"},
     };
     return entries;
 }
@@ -130,6 +134,7 @@ const std::vector<ScreenEntry>& screens() {
 std::string usage() {
     std::string text = "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [options]\n" +
                        stage::hostOptionsUsage() + "screens:\n";
+    text += "  (--reward N: the coins the host's last rewarded video granted)\n";
     for (const ScreenEntry& entry : screens()) {
         char line[160];
         std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
     std::string name;
     int level = 1;
     int coins = -1;
+    int reward = -1;
     for (std::size_t i = 0; i + 1 < options.rest.size(); i += 2) {
         const std::string& key = options.rest[i];
         const std::string& value = options.rest[i + 1];
@@ -179,6 +185,8 @@ int main(int argc, char** argv) {
             level = std::atoi(value.c_str());
         } else if (key == "--coins") {
             coins = std::atoi(value.c_str());
+        } else if (key == "--reward") {
+            reward = std::atoi(value.c_str()); // what the host's last rewarded video granted
         }
     }
     const ScreenEntry* entry = nullptr;
@@ -207,6 +215,9 @@ int main(int argc, char** argv) {
         UserData::sharedUserData()->setCurrentLevel(level);
         if (coins >= 0) {
             GlobalData::sharedGlobalData()->SetUserGold(coins);
+        }
+        if (reward >= 0) {
+            OpJni::_coinsReward = reward;
         }
         stage::Scene* scene = nullptr;
         switch (entry->where) {

@@ -1,0 +1,30 @@
+#include "ui/OfferTargets.h"
+
+#include "app/GameBubbleScene.h"
+#include "app/MainBubbleScene.h"
+#include "level/GameBubbleshooterLayer.h"
+#include "stage/Director.h"
+#include "stage/Scene.h"
+
+namespace {
+
+constexpr float kDesignWidth = 720.0f;
+
+} // namespace
+
+GameBubbleshooterLayer* runningLevelController() {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    stage::Node* level = scene ? scene->getChildByTag(kGameBubbleSceneTag) : nullptr;
+    return level ? dynamic_cast<GameBubbleshooterLayer*>(level->getChildByTag(kLevelControllerTag)) : nullptr;
+}
+
+stage::Node* runningMenuLayer() {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    return scene ? scene->getChildByTag(kMainBubbleSceneTag) : nullptr;
+}
+
+void centreOnWindow(stage::Node* layoutGroup) {
+    if (layoutGroup) {
+        layoutGroup->setPositionX((stage::Director::getInstance().getWinSize().width - kDesignWidth) / 2);
+    }
+}

@@ -1,0 +1,123 @@
+// The coin reward overlay and the reward failure overlay.
+
+#include "bridge/OpJni.h"
+#include "data/GlobalData.h"
+#include "stage/Scene.h"
+#include "support/ScreenHarness.h"
+#include "ui/CoinsBubbleRewardLayer.h"
+#include "ui/CoinsRewardFailLayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CoinsRewardTest : public ::testing::Test {
+protected:
+    CoinsRewardTest() { scene = harness.run(); }
+    static int coins() { return GlobalData::sharedGlobalData()->GetUserGold(); }
+    CoinsBubbleRewardLayer* reward(int amount) {
+        OpJni::_coinsReward = amount;
+        CoinsBubbleRewardLayer* overlay = CoinsBubbleRewardLayer::create();
+        EXPECT_NE(overlay, nullptr);
+        if (overlay) {
+            scene->addChild(overlay, 10000);
+        }
+        return overlay;
+    }
+    template <class T> int count() {
+        int n = 0;
+        for (stage::Node* child : scene->getChildren()) {
+            n += dynamic_cast<T*>(child) != nullptr;
+        }
+        return n;
+    }
+
+    screen_test::ScreenHarness harness;
+    stage::Scene* scene = nullptr;
+};
+
+TEST_F(CoinsRewardTest, TheRewardIsCreditedOnceHalfASecondInAndTheOverlayLeavesAtFourAndAHalf) {
+    GlobalData::sharedGlobalData()->SetUserGold(5);
+    ASSERT_NE(reward(30), nullptr);
+    harness.seconds(0.45f);
+    EXPECT_EQ(coins(), 5);
+    harness.seconds(0.1f);
+    EXPECT_EQ(coins(), 35);
+    EXPECT_EQ(OpJni::_coinsReward, 0);
+    EXPECT_EQ(harness.effectPlays("buy"), 0);
+    harness.seconds(0.3f);
+    EXPECT_EQ(harness.effectPlays("buy"), 1);
+    harness.seconds(3.5f); // 4.35 s
+    EXPECT_EQ(count<CoinsBubbleRewardLayer>(), 1);
+    harness.seconds(0.2f);
+    EXPECT_EQ(count<CoinsBubbleRewardLayer>(), 0);
+    EXPECT_EQ(coins(), 35);
+
+    // A later overlay without a new reward credits nothing again.
+    ASSERT_NE(CoinsBubbleRewardLayer::create(), nullptr);
+    EXPECT_EQ(CoinsBubbleRewardLayer::create()->getReward(), 0);
+}
+
+TEST_F(CoinsRewardTest, EachOfTwoQuickRewardsAndAFailureInBetweenKeepTheirOwnCoins) {
+    GlobalData::sharedGlobalData()->SetUserGold(5);
+    ASSERT_NE(reward(20), nullptr);
+    harness.seconds(0.2f);
+    ASSERT_NE(reward(30), nullptr);
+    auto* failure = CoinsRewardFailLayer::create();
+    ASSERT_NE(failure, nullptr);
+    OpJni::_coinsReward = 0; // as the host's failure callback does
+    scene->addChild(failure, 10000);
+    harness.seconds(1.0f);
+    EXPECT_EQ(coins(), 55);
+}
+
+TEST_F(CoinsRewardTest, AnOverlayThatLeavesBeforeItSettlesStillCredits) {
+    GlobalData::sharedGlobalData()->SetUserGold(5);
+    CoinsBubbleRewardLayer* overlay = reward(40);
+    ASSERT_NE(overlay, nullptr);
+    harness.frames(3);
+    overlay->removeFromParent(); // the scene was replaced under it
+    EXPECT_EQ(coins(), 45);
+    harness.seconds(1.0f);
+    EXPECT_EQ(coins(), 45);
+}
+
+TEST_F(CoinsRewardTest, ATapShrinksTheOverlayAwayAndNothingUnderItSeesTheFinger) {
+    struct Below : stage::Layer {
+        int touches = 0;
+        bool onTouchBegan(stage::Touch*) override { return ++touches > 0; }
+    };
+    auto* below = stage::createAutoreleased<Below>();
+    below->setTouchEnabled(true);
+    scene->addChild(below);
+    CoinsBubbleRewardLayer* overlay = reward(10);
+    ASSERT_NE(overlay, nullptr);
+    harness.seconds(1.0f);
+    harness.tap({360, 640});
+    EXPECT_EQ(below->touches, 0);
+    EXPECT_EQ(harness.effectPlays("btn"), 1);
+    harness.seconds(0.25f);
+    EXPECT_GT(overlay->getScale(), 0.0f);
+    EXPECT_LT(overlay->getScale(), 1.0f);
+    harness.seconds(0.3f);
+    EXPECT_EQ(count<CoinsBubbleRewardLayer>(), 0);
+}
+
+TEST_F(CoinsRewardTest, TheFailureForgetsTheRewardAndTheResurrectionAndLeavesAtTwoAndAHalf) {
+    OpJni::_coinsReward = 25;
+    GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+    auto* failure = CoinsRewardFailLayer::create();
+    ASSERT_NE(failure, nullptr);
+    scene->addChild(failure, 10000);
+    harness.seconds(0.45f);
+    EXPECT_EQ(OpJni::_coinsReward, 25);
+    harness.seconds(0.1f);
+    EXPECT_EQ(OpJni::_coinsReward, 0);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    harness.seconds(1.85f); // 2.4 s
+    EXPECT_EQ(count<CoinsRewardFailLayer>(), 1);
+    harness.seconds(0.2f);
+    EXPECT_EQ(count<CoinsRewardFailLayer>(), 0);
+}
+
+} // namespace
