@@ -9,6 +9,7 @@
 #include "data/GlobalData.h"
 #include "data/SoundControl.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/GuidUi.h"
 #include "level/LevelAssets.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -48,6 +49,25 @@ struct ScreenEntry {
 constexpr float kOverMapDelay = 1.0f; // the map has loaded
 constexpr float kInLevelDelay = 3.0f; // the intro scroll is over
 constexpr int kDialogZOrder = 34;
+constexpr int kTutorialZOrder = 100;
+constexpr float kSkipPressGap = 0.5f; // between presses of the tutorial's skip button
+int tutorialSkips = 0;
+
+// Presses the tutorial's skip button (as a finger would) skips times, one every kSkipPressGap.
+void pressSkipLater(GuidUi* guide, int skips) {
+    for (int i = 1; i <= skips; ++i) {
+        guide->scheduleOnce(
+            [guide](float) {
+                if (stage::Widget* skip = guide->widget("guid_skip_pic"); skip && skip->isVisible()) {
+                    const stage::Vec2 centre = skip->convertToWorldSpace(
+                        {skip->getContentSize().width / 2, skip->getContentSize().height / 2});
+                    skip->touchBegan(centre);
+                    skip->touchEnded(centre);
+                }
+            },
+            "screens.skip" + std::to_string(i), kSkipPressGap * static_cast<float>(i));
+    }
+}
 
 const std::vector<ScreenEntry>& screens() {
     static const std::vector<ScreenEntry> entries = {
@@ -82,6 +102,8 @@ const std::vector<ScreenEntry>& screens() {
          "the result dialog of a lost level"},
         {"offer", Stage::InLevel, [] { return FreeGetBubbles::create(); }, "the out-of-shots offer"},
         {"rate", Stage::InLevel, [] { return FiveBubbleStar::create(); }, "the rating prompt"},
+        {"tutorial", Stage::InLevel, [] { return GuidUi::create(); },
+         "the tutorial overlay of --level (--skips N presses its skip button N times)"},
     };
     return entries;
 }
@@ -112,6 +134,11 @@ void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
                     parent = level->getGameLayer();
                 }
             }
+            if (auto* guide = dynamic_cast<GuidUi*>(dialog)) {
+                parent->addChild(guide, kTutorialZOrder, kGuidUiTag);
+                pressSkipLater(guide, tutorialSkips);
+                return;
+            }
             parent->addChild(dialog, kDialogZOrder);
         },
         "screens.show", delay);
@@ -138,6 +165,8 @@ int main(int argc, char** argv) {
             level = std::atoi(value.c_str());
         } else if (key == "--coins") {
             coins = std::atoi(value.c_str());
+        } else if (key == "--skips") {
+            tutorialSkips = std::atoi(value.c_str());
         }
     }
     const ScreenEntry* entry = nullptr;
