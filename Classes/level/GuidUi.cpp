@@ -18,6 +18,8 @@
 #include "stage/ui/TextLabel.h"
 #include "stage/ui/TouchGroup.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLayoutFile = "UI/guidUi_1.json";
@@ -29,6 +31,7 @@ constexpr std::uint8_t kBackdropOpacity = 200;
 constexpr float kPressTime = 0.03f;
 constexpr float kPressedFactor = 0.8f;
 constexpr int kPressActionTag = 0x6D1D;
+constexpr float kDesignHeight = 1280.0f;
 
 void setShown(stage::Widget* widget, bool shown) {
     if (widget) {
@@ -67,12 +70,12 @@ bool GuidUi::init() {
     }
     group_ = stage::TouchGroup::create();
     group_->addWidget(layout);
-    // The guide is drawn for the playing area, which side bars push to the middle of wide screens.
+    // The guide is drawn for the playing area, which side bars push to the middle of wide screens;
+    // on tall screens it stays in the middle of the height.
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     GlobalData* global = GlobalData::sharedGlobalData();
-    if (global->getIsSideBar()) {
-        const float visibleWidth = stage::Director::getInstance().getVisibleSize().width;
-        group_->setPositionX((visibleWidth - global->getPlayAreaWidth()) / 2);
-    }
+    group_->setPosition(global->getIsSideBar() ? (visible.width - global->getPlayAreaWidth()) / 2 : 0.0f,
+                        std::max(0.0f, (visible.height - kDesignHeight) / 2));
     addChild(group_);
 
     notice_ = dynamic_cast<stage::TextLabel*>(widget("guid_notice"));
