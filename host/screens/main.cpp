@@ -9,6 +9,7 @@
 #include "data/GlobalData.h"
 #include "data/SoundControl.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/GuidUi.h"
 #include "level/LevelAssets.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -50,6 +51,25 @@ struct ScreenEntry {
 constexpr float kOverMapDelay = 1.0f; // the map has loaded
 constexpr float kInLevelDelay = 3.0f; // the intro scroll is over
 constexpr int kDialogZOrder = 34;
+constexpr int kTutorialZOrder = 100;
+constexpr float kSkipPressGap = 0.5f; // between presses of the tutorial's skip button
+int tutorialSkips = 0;
+
+// Presses the tutorial's skip button (as a finger would) skips times, one every kSkipPressGap.
+void pressSkipLater(GuidUi* guide, int skips) {
+    for (int i = 1; i <= skips; ++i) {
+        guide->scheduleOnce(
+            [guide](float) {
+                if (stage::Widget* skip = guide->widget("guid_skip_pic"); skip && skip->isVisible()) {
+                    const stage::Vec2 centre = skip->convertToWorldSpace(
+                        {skip->getContentSize().width / 2, skip->getContentSize().height / 2});
+                    skip->touchBegan(centre);
+                    skip->touchEnded(centre);
+                }
+            },
+            "screens.skip" + std::to_string(i), kSkipPressGap * static_cast<float>(i));
+    }
+}
 
 // The gift box over the level's background, for trees where the level map is not there yet; with
 // tap its chest is opened once the box has come in.
@@ -127,6 +147,8 @@ const std::vector<ScreenEntry>& screens() {
          "the coin reward overlay inside a level (the coins of --reward N)"},
         {"levelfail", Stage::InLevel, [] { return CoinsRewardFailLayer::create(); },
          "the reward failure overlay inside a level"},
+        {"tutorial", Stage::InLevel, [] { return GuidUi::create(); },
+         "the tutorial overlay of --level (--skips N presses its skip button N times)"},
     };
     return entries;
 }
@@ -158,6 +180,11 @@ void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
                     parent = level->getGameLayer();
                 }
             }
+            if (auto* guide = dynamic_cast<GuidUi*>(dialog)) {
+                parent->addChild(guide, kTutorialZOrder, kGuidUiTag);
+                pressSkipLater(guide, tutorialSkips);
+                return;
+            }
             parent->addChild(dialog, kDialogZOrder);
         },
         "screens.show", delay);
@@ -187,6 +214,8 @@ int main(int argc, char** argv) {
             coins = std::atoi(value.c_str());
         } else if (key == "--reward") {
             reward = std::atoi(value.c_str()); // what the host's last rewarded video granted
+        } else if (key == "--skips") {
+            tutorialSkips = std::atoi(value.c_str());
         }
     }
     const ScreenEntry* entry = nullptr;
