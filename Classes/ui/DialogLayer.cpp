@@ -177,9 +177,14 @@ void DialogLayer::close(std::function<void()> then) {
         finish();
         return;
     }
+    playAction(def_.closingAction, std::move(finish));
+}
+
+void DialogLayer::playAction(const std::string& action, std::function<void()> then) {
     const std::string file = stage::LayoutActionManager::fileKey(def_.layoutFile);
-    if (!stage::LayoutActionManager::getInstance().playAction(file, def_.closingAction, finish)) {
-        finish();
+    if (!stage::LayoutActionManager::getInstance().playAction(file, action, then)) {
+        // The manager has said which action is missing.
+        then();
     }
 }
 
