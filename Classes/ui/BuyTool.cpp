@@ -25,6 +25,7 @@ constexpr const char* kLayoutFile = "UI/Item_UI.ExportJson";
 constexpr int kLayoutZOrder = 20;
 constexpr int kShortCoinsZOrder = 23;
 constexpr int kCoinsButtonZOrder = 10000;
+constexpr float kNoticeWidth = 520.0f; // inside the panel's inner plate
 
 const char* const kBuyButtons[] = {"btn_buy_1", "btn_buy_3", "btn_buy_9"};
 const char* const kPackPictures[] = {"item_a", "item_b", "item_c"};
@@ -58,6 +59,30 @@ const SKILLITEMS* itemsOf(int skill) {
         return nullptr;
     }
     return &items[static_cast<std::size_t>(skill)];
+}
+
+// Sets text on label, broken at spaces into lines no wider than width where the words allow.
+void setWrappedText(stage::TextLabel& label, const std::string& text, float width) {
+    std::string done;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        label.setText(longer);
+        if (!line.empty() && label.getContentSize().width > width) {
+            done += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    label.setText(done + line);
 }
 
 void postClosed() {
@@ -124,8 +149,8 @@ void BuyTool::refreshBubbleShow() {
     if (auto* notice = dynamic_cast<stage::TextLabel*>(widget("item_text"))) {
         for (const BUYNOTICE& row : UiConfig::getInstance()->getBuyNotices()) {
             if (row.skillth == skill_) {
-                notice->setText(row.noticestr);
                 notice->setFontSize(static_cast<float>(row.fontsize));
+                setWrappedText(*notice, row.noticestr, kNoticeWidth);
             }
         }
     }
