@@ -11,10 +11,13 @@
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint8_t kBackdropOpacity = 200;
 constexpr int kPressActionTag = 0x5CA1E;
+constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
 const ButtonLook kPlainLook{};
 
@@ -50,6 +53,9 @@ bool DialogLayer::initDialog(const DialogDef& def) {
     group_ = stage::TouchGroup::create();
     group_->setTouchPriority(def_.touchPriority);
     group_->addWidget(layout);
+    // Layouts are drawn for the 720-wide design; wider screens show them in the middle.
+    const float visibleWidth = stage::Director::getInstance().getVisibleSize().width;
+    group_->setPositionX(std::max(0.0f, (visibleWidth - kDesignWidth) / 2));
     addChild(group_, def_.layoutZOrder);
     setTouchEnabled(true);
     return true;
@@ -177,9 +183,14 @@ void DialogLayer::close(std::function<void()> then) {
         finish();
         return;
     }
+    playAction(def_.closingAction, std::move(finish));
+}
+
+void DialogLayer::playAction(const std::string& action, std::function<void()> then) {
     const std::string file = stage::LayoutActionManager::fileKey(def_.layoutFile);
-    if (!stage::LayoutActionManager::getInstance().playAction(file, def_.closingAction, finish)) {
-        finish();
+    if (!stage::LayoutActionManager::getInstance().playAction(file, action, then)) {
+        // The manager has said which action is missing.
+        then();
     }
 }
 

@@ -108,6 +108,8 @@ protected:
     void close(std::function<void()> then = {});
     /// Clears or sets the busy flag.
     void setBusy(bool busy) { busy_ = busy; }
+    /// Plays the layout action named action, then runs then (at once when the layout lacks it).
+    void playAction(const std::string& action, std::function<void()> then);
 
     /// Places the panel around the host's native advertisement (step 10): with native ads the
     /// host is asked to show one beside button; without, the layout group moves down so that the

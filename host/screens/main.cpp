@@ -8,6 +8,7 @@
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SoundControl.h"
+#include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "level/GuidUi.h"
 #include "level/LevelAssets.h"
@@ -30,6 +31,7 @@
 #include "ui/PauseBubbleGame.h"
 #include "ui/Welcome.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -98,6 +100,22 @@ stage::Scene* giftScene(bool tap) {
     return scene;
 }
 
+// A scene of the menu's background picture holding dialog, for a dialog seen without the map.
+stage::Scene* overBackground(stage::Node* dialog) {
+    stage::Scene* scene = stage::Scene::create();
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    if (stage::Sprite* background = stage::Sprite::create("UI/UI/bg/bg_main.jpg")) {
+        background->setPosition({visible.width / 2, visible.height / 2});
+        background->setScale(std::max(visible.width / background->getContentSize().width,
+                                      visible.height / background->getContentSize().height));
+        scene->addChild(background);
+    }
+    if (dialog) {
+        scene->addChild(dialog, kDialogZOrder);
+    }
+    return scene;
+}
+
 const std::vector<ScreenEntry>& screens() {
     static const std::vector<ScreenEntry> entries = {
         {"menu", Stage::Scene, [] { return MainBubbleScene::scene(0); },
@@ -109,6 +127,18 @@ const std::vector<ScreenEntry>& screens() {
          "the level start dialog"},
         {"buy", Stage::OverMap, [] { return BuyTool::create(); }, "the skill purchase dialog"},
         {"freecoins", Stage::OverMap, [] { return FreeCoinsBubbleLayer::create(); }, "the free-coins dialog"},
+        {"levelstart-bg", Stage::Scene, [] { return overBackground(LevelBubbleeSelected::create()); },
+         "the level start dialog over the menu's background"},
+        {"buy-bg", Stage::Scene, [] { return overBackground(BuyTool::create()); },
+         "the skill purchase dialog over the menu's background"},
+        {"freecoins-bg", Stage::Scene, [] { return overBackground(FreeCoinsBubbleLayer::create()); },
+         "the free-coins dialog over the menu's background"},
+        {"buy-level", Stage::InLevel,
+         [] {
+             GlobalData::sharedGlobalData()->setBuySkillType(UiConfig::getInstance()->getMainSkill().first);
+             return BuyTool::create();
+         },
+         "the skill purchase dialog of the level's first skill"},
         {"gift", Stage::OverMap, [] { return Giftbox::create(); }, "the gift box"},
         {"giftbox", Stage::Scene, [] { return giftScene(false); }, "the gift box over the background alone"},
         {"giftopen", Stage::Scene, [] { return giftScene(true); },
