@@ -42,7 +42,6 @@ bool FiveBubbleStar::init() {
     if (!initDialog(def)) {
         return false;
     }
-    centreOnWindow(getLayoutGroup());
     bindButton("btn_rate", kRateTag);
     bindButton("btn_close", kCloseTag);
     const bool won = GlobalData::sharedGlobalData()->getGameWin();

@@ -58,7 +58,6 @@ bool FreeGetBubbles::init() {
     if (!initDialog(def)) {
         return false;
     }
-    centreOnWindow(getLayoutGroup());
     if (stage::Widget* free = bindButton("btn_free", kFreeTag, kFreeLook)) {
         free->setScale(kFreeLook.scale);
     }

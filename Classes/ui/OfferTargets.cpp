@@ -22,9 +22,3 @@ stage::Node* runningMenuLayer() {
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     return scene ? scene->getChildByTag(kMainBubbleSceneTag) : nullptr;
 }
-
-void centreOnWindow(stage::Node* layoutGroup) {
-    if (layoutGroup) {
-        layoutGroup->setPositionX((stage::Director::getInstance().getWinSize().width - kDesignWidth) / 2);
-    }
-}

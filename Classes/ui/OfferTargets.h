@@ -1,7 +1,7 @@
 #pragma once
 // The offers and coin overlays live above whatever scene runs and reach the rest of the game only
 // through the running scene's tags: the level controller inside the level scene, or the menu
-// scene's layer with the level map and its dialogs. On a wide screen they stand in its middle.
+// scene's layer with the level map and its dialogs.
 
 class GameBubbleshooterLayer;
 namespace stage {
@@ -12,5 +12,3 @@ class Node;
 GameBubbleshooterLayer* runningLevelController();
 /// The menu scene's layer in the running scene (tag 42), or null.
 stage::Node* runningMenuLayer();
-/// Moves a 720-wide layout group to the middle of a wider window (the side-bar layout).
-void centreOnWindow(stage::Node* layoutGroup);
