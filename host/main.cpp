@@ -2,22 +2,29 @@
 
 #include "AutoPlayer.h"
 #include "app/AppDelegate.h"
+#include "app/GameBubbleScene.h"
+#include "app/MainBubbleScene.h"
+#include "host/ScriptPlayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/backend/sdl/HostLoop.h"
 #include "stage/backend/sdl/HostOptions.h"
+#include "stage/backend/sdl/SdlBackend.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage = "  --level N           open level N directly (1 by default)\n"
-                               "  --autoplay          shoot at random points of the field every 1.5 s\n";
+constexpr const char* kUsage = "  --level N           open level N directly, skipping the start screen and the map\n"
+                               "  --autoplay          shoot at random points of the field every 1.5 s\n"
+                               "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n";
 
 constexpr float kAutoPlayInterval = 1.5f;
 constexpr float kAutoPlayFirstShot = 3.0f;             // after the intro scroll
@@ -25,9 +32,25 @@ constexpr stage::Rect kAutoPlayAim{60, 620, 600, 480}; // design units: the fiel
 
 // The options only the game takes.
 struct GameOptions {
-    int level = 1;
+    std::optional<int> level;
     bool autoplay = false;
+    std::string script;
 };
+
+// The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
+bool optionValue(const std::vector<std::string>& rest, std::size_t& i, const std::string& name,
+                 std::string& value) {
+    const std::string& arg = rest[i];
+    if (arg == name && i + 1 < rest.size()) {
+        value = rest[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
 
 // Reads the options only the game takes; false with a message when one is malformed.
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
@@ -38,11 +61,15 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             out.autoplay = true;
             continue;
         }
-        if (arg == "--level" && i + 1 < rest.size()) {
-            value = rest[++i];
-        } else if (arg.rfind("--level=", 0) == 0) {
-            value = arg.substr(8);
-        } else {
+        if (optionValue(rest, i, "--script", value)) {
+            if (value.empty()) {
+                error = "--script needs a file";
+                return false;
+            }
+            out.script = value;
+            continue;
+        }
+        if (!optionValue(rest, i, "--level", value)) {
             error = "unknown option " + arg;
             return false;
         }
@@ -72,6 +99,11 @@ int main(int argc, char** argv) {
         std::printf("usage: quellmoor [options]\n%s%s", stage::hostOptionsUsage().c_str(), kUsage);
         return 0;
     }
+    std::vector<ScriptCommand> script;
+    if (!game.script.empty() && !loadScript(game.script, script, error)) {
+        std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
+        return 2;
+    }
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
@@ -79,16 +111,37 @@ int main(int argc, char** argv) {
     if (!stage::installSdlBackend(options, "Quellmoor")) {
         return 1;
     }
+    const bool scripted = !game.script.empty();
+    if (scripted && options.headless && options.frames == 0) {
+        options.frames = INT_MAX; // the script decides when the run ends
+    }
     int status = 0;
     {
         AppDelegate app;
-        UserData::sharedUserData()->setCurrentLevel(game.level);
+        stage::Director& director = stage::Director::getInstance();
         app.applicationDidFinishLaunching();
+        if (game.level) {
+            // Straight into the level: the menu scene's loading is done here instead.
+            UserData::sharedUserData()->setCurrentLevel(*game.level);
+            MainBubbleScene::loadSharedAssets();
+            director.replaceScene(GameBubbleScene::scene());
+        }
         std::unique_ptr<AutoPlayer> player;
         if (game.autoplay) {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
         }
+        std::unique_ptr<ScriptPlayer> scriptPlayer;
+        if (scripted) {
+            auto& backend = static_cast<stage::SdlBackend&>(director.getBackend());
+            scriptPlayer = std::make_unique<ScriptPlayer>(
+                std::move(script), [&backend](const stage::InputEvent& event) { backend.queueEvent(event); },
+                options.headless);
+        }
         status = stage::runHostLoop(options);
+        if (scriptPlayer && scriptPlayer->status() != 0) {
+            std::fprintf(stderr, "quellmoor: script %s: %s\n", game.script.c_str(), scriptPlayer->failure().c_str());
+            status = scriptPlayer->status();
+        }
         // The scenes go before the process-wide objects they use.
         stage::Director::getInstance().reset();
     }

@@ -16,9 +16,20 @@ class Renderer;
 class AudioDevice;
 class TextureHandle;
 
-/// One input event in window pixels (origin bottom-left, y up).
+/// One input event in window pixels (origin bottom-left, y up). EnterBackground and EnterForeground
+/// say that the application was hidden (minimised, unfocused) or shown again.
 struct InputEvent {
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, MenuKey, Quit };
+    enum class Type {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        BackKey,
+        MenuKey,
+        Quit,
+        EnterBackground,
+        EnterForeground
+    };
     Type type = Type::Quit;
     int touchId = 0;
     Vec2 windowPoint;

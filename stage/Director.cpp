@@ -147,6 +147,11 @@ void Director::mainLoopWithDelta(float dt) {
                 quitRequested_ = true;
                 continue;
             }
+            if (event.type == InputEvent::Type::EnterBackground ||
+                event.type == InputEvent::Type::EnterForeground) {
+                reportLifecycle(event.type == InputEvent::Type::EnterBackground);
+                continue;
+            }
             event.windowPoint = convertToDesign(event.windowPoint);
             touchDispatcher_->dispatch(event);
         }
@@ -168,6 +173,17 @@ void Director::mainLoopWithDelta(float dt) {
         ++totalFrames_;
     }
     ReleasePool::current().drain();
+}
+
+void Director::reportLifecycle(bool background) {
+    // A window that is minimised also loses focus: the application hears of it once.
+    if (background == inBackground_) {
+        return;
+    }
+    inBackground_ = background;
+    if (lifecycleHandler_) {
+        lifecycleHandler_(background ? AppLifecycle::EnteredBackground : AppLifecycle::WillEnterForeground);
+    }
 }
 
 void Director::reset() {
@@ -194,6 +210,8 @@ void Director::reset() {
     deltaTime_ = 0.0f;
     totalFrames_ = 0;
     quitRequested_ = false;
+    inBackground_ = false;
+    lifecycleHandler_ = nullptr;
 }
 
 } // namespace stage

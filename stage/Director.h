@@ -11,6 +11,7 @@
 #include "stage/Geometry.h"
 #include "stage/RefPtr.h"
 
+#include <functional>
 #include <memory>
 
 namespace stage {
@@ -26,6 +27,15 @@ enum class ResolutionPolicy {
     FixedWidth,  ///< the design width fills the screen width; the visible height follows the screen
     FixedHeight, ///< the design height fills the screen height; the visible width follows the screen
 };
+
+/// What the platform says about the application as a whole.
+enum class AppLifecycle {
+    EnteredBackground,  ///< hidden: minimised or no longer focused
+    WillEnterForeground ///< shown again
+};
+
+/// Told when the application goes to the background or comes back.
+using LifecycleHandler = std::function<void(AppLifecycle)>;
 
 /// The process-wide director.
 class Director {
@@ -90,6 +100,12 @@ public:
     unsigned getTotalFrames() const { return totalFrames_; }
     /// The dt of the current frame.
     float getDeltaTime() const { return deltaTime_; }
+    /// Receives the background and foreground events of the backend (an empty function: nobody).
+    /// Each change is reported once, however many events say it.
+    void setLifecycleHandler(LifecycleHandler handler) { lifecycleHandler_ = std::move(handler); }
+    /// True between a background event and the next foreground event.
+    bool isInBackground() const { return inBackground_; }
+
     /// True once a quit event arrived or end() was called.
     bool isQuitRequested() const { return quitRequested_; }
     void end() { quitRequested_ = true; }
@@ -102,6 +118,7 @@ private:
     Director();
     ~Director();
     void applyPendingScene();
+    void reportLifecycle(bool background);
     void updateWinSize();
 
     std::unique_ptr<Backend> backend_;
@@ -126,6 +143,8 @@ private:
     float deltaTime_ = 0.0f;
     unsigned totalFrames_ = 0;
     bool quitRequested_ = false;
+    bool inBackground_ = false;
+    LifecycleHandler lifecycleHandler_;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

@@ -82,7 +82,9 @@ void TouchDispatcher::dispatch(const InputEvent& event) {
         }
         break;
     case InputEvent::Type::Quit:
-        break;
+    case InputEvent::Type::EnterBackground:
+    case InputEvent::Type::EnterForeground:
+        break; // the director's, not the handlers'
     }
 }
 

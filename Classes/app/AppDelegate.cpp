@@ -1,23 +1,33 @@
 #include "app/AppDelegate.h"
 
-#include "app/GameBubbleScene.h"
+#include "app/MainBubbleScene.h"
+#include "bridge/Analytics.h"
+#include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/SoundControl.h"
-#include "level/LevelAssets.h"
 #include "profile/ProfileKeys.h"
 #include "stage/Director.h"
 #include "stage/UserDefault.h"
+
+#include <cassert>
 
 namespace {
 constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
 constexpr float kTallScreenRatio = 1.6f;
 constexpr float kFirstRunVolumePercent = 50.0f;
+// The launch's own analytics level: the start-up ran through.
+constexpr const char* kLaunchLevel = "01";
 } // namespace
 
 AppDelegate::~AppDelegate() {
+    stage::Director::getInstance().setLifecycleHandler({});
     destroySharedGameData();
+}
+
+const char* AppDelegate::analyticsAppKey() {
+    return QUELLMOOR_ANALYTICS_APP_KEY;
 }
 
 void AppDelegate::applyScreenLayout(stage::Size frameSize) {
@@ -43,26 +53,38 @@ void AppDelegate::writeFirstLaunchSettings() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    stage::Director& director = stage::Director::getInstance();
-    director.setAnimationInterval(1.0 / 60.0);
-    applyScreenLayout(director.getFrameSize());
+    // A failed start (a badly set key) has said so; the game plays without analytics.
+    (void)Analytics::start(analyticsAppKey(), "");
 
+    stage::Director& director = stage::Director::getInstance();
+    assert(director.hasBackend() && "the host installs the backend before the launch");
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setLifecycleHandler([this](stage::AppLifecycle change) {
+        if (change == stage::AppLifecycle::EnteredBackground) {
+            applicationDidEnterBackground();
+        } else {
+            applicationWillEnterForeground();
+        }
+    });
+    applyScreenLayout(director.getFrameSize());
     writeFirstLaunchSettings();
-    // The game's shell (start screen and level map, whose loading step loads the tables and the
-    // animations and starts the music) comes later; until then a launch does that loading itself and
-    // opens the profile's current level. A file that did not load has said so; the rest still plays.
-    (void)preloadLevelAssets();
-    SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
-    director.runWithScene(GameBubbleScene::scene());
+
+    OpJni::toaWakenCoin();
+    Analytics::startLevel(kLaunchLevel);
+    Analytics::finishLevel(kLaunchLevel);
+
+    director.runWithScene(MainBubbleScene::scene(kFirstScreenWelcome));
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    Analytics::applicationDidEnterBackground();
     stage::Director::getInstance().stopAnimation();
     SoundControl::sharedSoundControl()->pauseBackgroundMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    Analytics::applicationWillEnterForeground();
     stage::Director::getInstance().startAnimation();
     SoundControl::sharedSoundControl()->resumeBackgroundMusic();
 }

@@ -10,16 +10,22 @@ public:
     AppDelegate() = default;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
-    /// Deletes the process-wide game objects in their fixed order.
+    /// Stops hearing the director's background events, then deletes the process-wide game objects
+    /// in their fixed order.
     ~AppDelegate();
 
-    /// Launch: frame rate, the design resolution and the playing area for the screen, the first-run
-    /// settings, then the first scene. The director must have its backend. Returns true.
+    /// Launch: the analytics session, the frame rate, the design resolution and the playing area for
+    /// the screen, the first-run settings, the host's wake-up call, then the menu scene with the start
+    /// screen. The director must have its backend. From then on the director's background and
+    /// foreground events reach this object. Returns true.
     bool applicationDidFinishLaunching();
-    /// The app went to the background: the frames and the music stop.
+    /// The app went to the background: the analytics hear of it, the frames and the music stop.
     void applicationDidEnterBackground();
-    /// The app came back: the frames and the music go on.
+    /// The app came back: the analytics hear of it, the frames and the music go on.
     void applicationWillEnterForeground();
+
+    /// The analytics application key this build carries (the QUELLMOOR_ANALYTICS_APP_KEY setting).
+    static const char* analyticsAppKey();
 
     /// The policy and playing-area decision for a screen of frameSize pixels (height / width above
     /// 1.6 is a tall screen), stored in the shared game state and applied to the director.

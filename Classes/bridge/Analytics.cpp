@@ -1,14 +1,66 @@
 #include "bridge/Analytics.h"
 
+#include "stage/Director.h"
 #include "stage/Log.h"
+#include "stage/Node.h"
+#include "stage/Scheduler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+constexpr std::size_t kAppKeyLength = 24;
+constexpr const char* kMainLoopKey = "analytics_mainloop";
+// The hook's scheduler target: the analytics have no object of their own.
+constexpr char kMainLoopTarget = 0;
+} // namespace
 
 AnalyticsListener& Analytics::listener() {
     static AnalyticsListener installed;
     return installed;
 }
 
+double& Analytics::foregroundSeconds() {
+    static double seconds = 0.0;
+    return seconds;
+}
+
 void Analytics::setListener(AnalyticsListener newListener) {
     listener() = std::move(newListener);
+}
+
+bool Analytics::isValidAppKey(const std::string& appKey) {
+    return appKey.size() == kAppKeyLength && std::all_of(appKey.begin(), appKey.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+bool Analytics::start(const std::string& appKey, const std::string& channel) {
+    if (!isValidAppKey(appKey)) {
+        STAGE_LOG_WARN("analytics", "application key '%s' is not 24 hexadecimal digits: analytics not started",
+                       appKey.c_str());
+        return false;
+    }
+    stage::Director::getInstance().getScheduler().schedule([](float dt) { mainloop(dt); }, &kMainLoopTarget,
+                                                           kMainLoopKey, 0.0f, stage::kRepeatForever, 0.0f,
+                                                           false);
+    foregroundSeconds() = 0.0;
+    record("start", appKey + (channel.empty() ? "" : " " + channel));
+    return true;
+}
+
+void Analytics::mainloop(float dt) {
+    foregroundSeconds() += dt;
+}
+
+void Analytics::applicationDidEnterBackground() {
+    record("applicationDidEnterBackground", std::to_string(std::lround(foregroundSeconds())));
+}
+
+void Analytics::applicationWillEnterForeground() {
+    foregroundSeconds() = 0.0;
+    record("applicationWillEnterForeground", "");
 }
 
 void Analytics::setUserLevel(int level) {

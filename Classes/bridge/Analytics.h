@@ -18,6 +18,20 @@ using AnalyticsListener = std::function<void(const AnalyticsRecord&)>;
 /// Static front of the analytics calls the game makes.
 class Analytics {
 public:
+    /// Starts the session: installs the per-frame hook on the director's scheduler, then reports the
+    /// start with the application key and channel. False (one log line, nothing started) when the
+    /// key is not 24 hexadecimal digits.
+    [[nodiscard]] static bool start(const std::string& appKey, const std::string& channel);
+    /// True for a well-formed application key: exactly 24 hexadecimal digits.
+    [[nodiscard]] static bool isValidAppKey(const std::string& appKey);
+    /// The per-frame hook: counts the time the session has been in the foreground.
+    static void mainloop(float dt);
+    /// The application was hidden; reports the whole seconds spent in the foreground since the
+    /// start or the last return.
+    static void applicationDidEnterBackground();
+    /// The application is shown again; the foreground time counts from zero.
+    static void applicationWillEnterForeground();
+
     /// Reports the level the player is at now.
     static void setUserLevel(int level);
     /// A level (named by its decimal text) started, was won, or was lost.
@@ -31,4 +45,5 @@ public:
 private:
     static void record(const char* call, const std::string& argument);
     static AnalyticsListener& listener();
+    static double& foregroundSeconds();
 };

@@ -9,9 +9,11 @@
 #include "data/UiConfig.h"
 #include "data/UpData.h"
 #include "profile/UserData.h"
+#include "stage/physics/ShapeCache.h"
 
 void destroySharedGameData() {
     LevelData::destroyInstance();
+    stage::ShapeCache::getInstance().reset();
     UpData::destroyInstance();
     SoundControl::destroyInstance();
     UserData::destroyInstance();

@@ -202,4 +202,19 @@ TEST_F(DirectorTest, AQuitEventIsNotedAndNotDispatched) {
     EXPECT_TRUE(director.isQuitRequested());
 }
 
+TEST_F(DirectorTest, BackgroundAndForegroundReachTheHandlerOncePerChange) {
+    stage::Director& director = stage::Director::getInstance();
+    std::vector<stage::AppLifecycle> seen;
+    director.setLifecycleHandler([&](stage::AppLifecycle change) { seen.push_back(change); });
+    using Type = stage::InputEvent::Type;
+    // A minimised window also loses focus; it comes back restored and focused.
+    for (Type type : {Type::EnterBackground, Type::EnterBackground, Type::EnterForeground, Type::EnterForeground}) {
+        backend_->queueEvent({type, 0, {}});
+    }
+    runFrames(1);
+    EXPECT_EQ(seen, (std::vector<stage::AppLifecycle>{stage::AppLifecycle::EnteredBackground,
+                                                     stage::AppLifecycle::WillEnterForeground}));
+    EXPECT_FALSE(director.isInBackground());
+}
+
 } // namespace

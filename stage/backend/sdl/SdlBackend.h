@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -40,8 +41,11 @@ public:
     AudioDevice& audio() override { return *audio_; }
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
-    /// Window events since the last call; nothing when headless.
+    /// The injected events, then the window's events since the last call (none when headless).
     void pollEvents(std::vector<InputEvent>& out) override;
+    /// Queues an event for the next poll, as if the window had sent it (window pixels, y up): how
+    /// scripted input reaches the game.
+    void queueEvent(const InputEvent& event) { injected_.push_back(event); }
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on a steady clock since the backend was made.
     double now() const override;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
+    std::vector<InputEvent> injected_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

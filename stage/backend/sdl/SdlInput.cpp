@@ -52,10 +52,22 @@ void SdlInput::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             setWindowSize({static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                   event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             // A finger held while the window loses focus would never see its release.
             cancelAll(out);
+            out.push_back({InputEvent::Type::EnterBackground, 0, {}});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            out.push_back({InputEvent::Type::EnterForeground, 0, {}});
         }
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        cancelAll(out);
+        out.push_back({InputEvent::Type::EnterBackground, 0, {}});
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        out.push_back({InputEvent::Type::EnterForeground, 0, {}});
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat) {

@@ -140,12 +140,26 @@ TEST(SdlInputTest, LosingFocusCancelsHeldFingers) {
         translate(input, {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f),
                           windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), mouseButton(SDL_MOUSEBUTTONUP, 10, 20),
                           finger(SDL_FINGERUP, 5, 0.5f, 0.5f)});
-    ASSERT_EQ(out.size(), 4u); // the releases after the cancel belong to no touch
+    ASSERT_EQ(out.size(), 5u); // the releases after the cancel belong to no touch
     EXPECT_EQ(out[2].type, Type::TouchCancelled);
     EXPECT_EQ(out[2].touchId, 0);
     EXPECT_EQ(out[2].windowPoint, stage::Vec2(10, 180));
     EXPECT_EQ(out[3].type, Type::TouchCancelled);
     EXPECT_EQ(out[3].touchId, 1);
+    EXPECT_EQ(out[4].type, Type::EnterBackground);
+}
+
+TEST(SdlInputTest, HiddenWindowsAreTheBackgroundAndShownOnesTheForeground) {
+    stage::SdlInput input({100, 200}, {100, 200});
+    auto out = translate(input, {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
+                                 windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+                                 windowEvent(SDL_WINDOWEVENT_MOVED)});
+    std::vector<Type> types;
+    for (const InputEvent& e : out) {
+        types.push_back(e.type);
+    }
+    EXPECT_EQ(types, (std::vector<Type>{Type::EnterBackground, Type::EnterForeground, Type::EnterBackground,
+                                        Type::EnterForeground}));
 }
 
 } // namespace

@@ -1,0 +1,181 @@
+#include "host/ScriptPlayer.h"
+
+#include "app/GameBubbleScene.h"
+#include "app/LoadLevelLayer.h"
+#include "app/MainBubbleScene.h"
+#include "stage/Director.h"
+#include "stage/Node.h"
+#include "stage/Scene.h"
+#include "stage/Scheduler.h"
+#include "stage/ui/Widget.h"
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kTimerKey = "script";
+constexpr int kFingerId = 0; // the mouse's finger
+constexpr double kDueSlack = 1e-6;
+constexpr double kEndGraceSeconds = 1.0;
+
+stage::Vec2 centreOf(const stage::Node& node) {
+    const stage::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+template <class Match> stage::Node* findVisible(stage::Node* root, const Match& match) {
+    if (!root || !root->isVisible()) {
+        return nullptr; // nothing under a hidden node is on screen
+    }
+    if (match(*root)) {
+        return root;
+    }
+    for (stage::Node* child : root->getChildren()) {
+        if (stage::Node* found = findVisible(child, match)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string runningSceneName() {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    if (!scene) {
+        return "none";
+    }
+    if (scene->getChildByTag(kMainBubbleSceneTag)) {
+        return "menu";
+    }
+    if (scene->getChildByTag(kGameBubbleSceneTag)) {
+        return "level";
+    }
+    for (stage::Node* child : scene->getChildren()) {
+        if (dynamic_cast<LoadLevelLayer*>(child)) {
+            return "loading";
+        }
+    }
+    return "none";
+}
+
+stage::Node* findVisibleWidget(stage::Node* root, const std::string& name) {
+    return findVisible(root, [&](const stage::Node& node) {
+        return node.getName() == name && dynamic_cast<const stage::Widget*>(&node) != nullptr;
+    });
+}
+
+stage::Node* findVisibleNode(stage::Node* root, int tag) {
+    return findVisible(root, [tag](const stage::Node& node) { return node.getTag() == tag; });
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Inject inject, bool endWhenDone)
+    : commands_(std::move(commands)), inject_(std::move(inject)), endWhenDone_(endWhenDone) {
+    stage::Director::getInstance().getScheduler().schedule([this](float dt) { step(dt); }, this, kTimerKey, 0.0f,
+                                                           stage::kRepeatForever, 0.0f, false);
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    stage::Director::getInstance().getScheduler().unscheduleAll(this);
+}
+
+void ScriptPlayer::step(float dt) {
+    elapsed_ += dt;
+    if (!failure_.empty()) {
+        return;
+    }
+    if (releasePending_) {
+        // A tap's finger lifts one frame after it went down, as a quick finger's would; what is due
+        // next waits for the frame after, so that two taps never overlap.
+        releasePending_ = false;
+        touch(stage::InputEvent::Type::TouchEnded, releaseAt_);
+        return;
+    }
+    while (next_ < commands_.size() && commands_[next_].at <= elapsed_ + kDueSlack) {
+        const ScriptCommand& command = commands_[next_++];
+        if (!run(command)) {
+            stage::Director::getInstance().end();
+            return;
+        }
+        if (releasePending_) {
+            return;
+        }
+    }
+    if (isDone() && endWhenDone_) {
+        if (endAt_ < 0) {
+            endAt_ = elapsed_ + kEndGraceSeconds;
+        } else if (elapsed_ >= endAt_) {
+            stage::Director::getInstance().end();
+        }
+    }
+}
+
+void ScriptPlayer::touch(stage::InputEvent::Type type, stage::Vec2 designPoint) {
+    const float scale = stage::Director::getInstance().getContentScale();
+    inject_({type, kFingerId, designPoint * scale});
+}
+
+bool ScriptPlayer::tapNode(const ScriptCommand& command, stage::Node* node, const std::string& what) {
+    if (!node) {
+        fail(command, "no visible " + what + " in the running scene (" + runningSceneName() + ")");
+        return false;
+    }
+    releaseAt_ = centreOf(*node);
+    touch(stage::InputEvent::Type::TouchBegan, releaseAt_);
+    releasePending_ = true;
+    return true;
+}
+
+bool ScriptPlayer::run(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    stage::Director& director = stage::Director::getInstance();
+    switch (command.kind) {
+    case Kind::Tap:
+        touch(stage::InputEvent::Type::TouchBegan, command.point);
+        releaseAt_ = command.point;
+        releasePending_ = true;
+        return true;
+    case Kind::Press:
+        touch(stage::InputEvent::Type::TouchBegan, command.point);
+        return true;
+    case Kind::Move:
+        touch(stage::InputEvent::Type::TouchMoved, command.point);
+        return true;
+    case Kind::Release:
+        touch(stage::InputEvent::Type::TouchEnded, command.point);
+        return true;
+    case Kind::TapWidget:
+        return tapNode(command, findVisibleWidget(director.getRunningScene(), command.text),
+                       "widget '" + command.text + "'");
+    case Kind::TapNode:
+        return tapNode(command, findVisibleNode(director.getRunningScene(), command.tag),
+                       "node tagged " + std::to_string(command.tag));
+    case Kind::Back:
+        inject_({stage::InputEvent::Type::BackKey, 0, {}});
+        return true;
+    case Kind::Screenshot:
+        if (!director.getBackend().saveScreenshot(command.text)) {
+            fail(command, "the screenshot " + command.text + " could not be written");
+            return false;
+        }
+        return true;
+    case Kind::ExpectScene: {
+        const std::string running = runningSceneName();
+        if (running != command.text) {
+            fail(command, "expected the " + command.text + " scene, but the running scene is " +
+                              (running == "none" ? "none of the game's" : "the " + running + " scene"));
+            return false;
+        }
+        return true;
+    }
+    case Kind::Quit:
+        inject_({stage::InputEvent::Type::Quit, 0, {}});
+        return true;
+    }
+    return true;
+}
+
+void ScriptPlayer::fail(const ScriptCommand& command, const std::string& why) {
+    char where[64];
+    std::snprintf(where, sizeof where, "line %d (at %.2f s): ", command.line, command.at);
+    failure_ = where + why;
+}
