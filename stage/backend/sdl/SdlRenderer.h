@@ -48,6 +48,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+protected:
+    void applyClip(const Rect* windowRect) override;
+
 private:
     void drawSkewed(SDL_Texture* sdlTexture, const Texture& texture, const Rect& sourceRect,
                     const AffineTransform& nodeToWindow, Color4B tint);
