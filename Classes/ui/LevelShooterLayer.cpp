@@ -31,6 +31,7 @@
 namespace {
 
 constexpr const char* kBackground = "UI/UI/bg/bg_main.jpg";
+constexpr const char* kTopBarBand = "UI/LevelUI/map_top_strip.png";
 constexpr float kGiftDelay = 0.3f;
 constexpr float kPressTime = 0.03f;
 constexpr int kLastLevelWithoutGift = 5;
@@ -134,6 +135,16 @@ void LevelShooterLayer::InitTop() {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     topBar_->setPosition((visible.width - 720.0f) / 2, visible.height - 1280.0f);
     addChild(topBar_, kTopBarZOrder);
+    if (visible.width > 720.0f) {
+        // On a screen wider than the bar its band goes on to the edges, so the bar does not float.
+        if (stage::Sprite* band = stage::Sprite::create(kTopBarBand)) {
+            const stage::Size size = band->getContentSize();
+            band->setAnchorPoint({0.0f, 1.0f});
+            band->setPosition(0.0f, visible.height);
+            band->setScaleX(visible.width / size.width);
+            addChild(band, kTopBarZOrder - 1);
+        }
+    }
 
     coinsButton_ = topBar_->findWidgetByName("btn_coins");
     backButton_ = topBar_->findWidgetByName("btn_back");

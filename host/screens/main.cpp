@@ -25,6 +25,7 @@
 #include "ui/GameBubbleResult.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/LevelShooterLayer.h"
 #include "ui/PauseBubbleGame.h"
 
 #include <cstdio>
@@ -54,6 +55,13 @@ const std::vector<ScreenEntry>& screens() {
         {"menu", Stage::Scene, [] { return MainBubbleScene::scene(0); },
          "the loading picture, then the start screen"},
         {"map", Stage::Scene, [] { return MainBubbleScene::scene(1); }, "the level map"},
+        {"levelmap", Stage::Scene,
+         [] {
+             stage::Scene* scene = stage::Scene::create();
+             scene->addChild(LevelShooterLayer::create());
+             return scene;
+         },
+         "the level map on its own (without the menu scene's loading)"},
         {"loading", Stage::Scene, [] { return LoadLevelLayer::scene(); }, "the loading scene (then a level)"},
         {"level", Stage::Scene, [] { return GameBubbleScene::scene(); }, "the level of --level"},
         {"levelstart", Stage::OverMap, [] { return LevelBubbleeSelected::create(); },
@@ -87,8 +95,9 @@ const std::vector<ScreenEntry>& screens() {
 }
 
 std::string usage() {
-    std::string text = "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [options]\n" +
-                       stage::hostOptionsUsage() + "screens:\n";
+    std::string text =
+        "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [--unlock N] [options]\n" +
+        stage::hostOptionsUsage() + "screens:\n";
     for (const ScreenEntry& entry : screens()) {
         char line[160];
         std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
     std::string name;
     int level = 1;
     int coins = -1;
+    int unlock = 0;
     for (std::size_t i = 0; i + 1 < options.rest.size(); i += 2) {
         const std::string& key = options.rest[i];
         const std::string& value = options.rest[i + 1];
@@ -138,6 +148,8 @@ int main(int argc, char** argv) {
             level = std::atoi(value.c_str());
         } else if (key == "--coins") {
             coins = std::atoi(value.c_str());
+        } else if (key == "--unlock") {
+            unlock = std::atoi(value.c_str());
         }
     }
     const ScreenEntry* entry = nullptr;
@@ -164,6 +176,9 @@ int main(int argc, char** argv) {
         AppDelegate::writeFirstLaunchSettings();
         (void)preloadLevelAssets(); // a file that did not load has said so
         UserData::sharedUserData()->setCurrentLevel(level);
+        if (unlock > 0) {
+            UserData::sharedUserData()->SetUnlockLevel(unlock, false);
+        }
         if (coins >= 0) {
             GlobalData::sharedGlobalData()->SetUserGold(coins);
         }
