@@ -9,6 +9,9 @@
 // at the top. The view ignores its anchor point for positioning, like every layer: its position
 // is its bottom-left corner. Cells are given anchor (0, 0) and placed at their row's corner.
 //
+// Drawing: the cells are clipped to the view's rectangle (its bounding box in the window when the
+// view is rotated), so rows half scrolled out end at the view's edges.
+//
 // Touches: the view takes a finger that goes down inside it at priority 0 without swallowing, so
 // menus in the cells (at lower priorities) still see it. A finger that moves more than a few
 // units drags the list; one that is lifted before that taps the cell under it.
@@ -98,6 +101,8 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
     void onExit() override;
+    /// Draws the view with everything in it clipped to the view's rectangle.
+    void visit(Renderer& renderer, const DrawContext& context) override;
 
 private:
     Vec2 clamped(Vec2 offset) const;

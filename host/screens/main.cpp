@@ -28,6 +28,7 @@
 #include "ui/GameBubbleResult.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/LevelShooterLayer.h"
 #include "ui/PauseBubbleGame.h"
 #include "ui/Welcome.h"
 
@@ -121,6 +122,13 @@ const std::vector<ScreenEntry>& screens() {
         {"menu", Stage::Scene, [] { return MainBubbleScene::scene(0); },
          "the loading picture, then the start screen"},
         {"map", Stage::Scene, [] { return MainBubbleScene::scene(1); }, "the level map"},
+        {"levelmap", Stage::Scene,
+         [] {
+             stage::Scene* scene = stage::Scene::create();
+             scene->addChild(LevelShooterLayer::create());
+             return scene;
+         },
+         "the level map on its own (without the menu scene's loading)"},
         {"loading", Stage::Scene, [] { return LoadLevelLayer::scene(); }, "the loading scene (then a level)"},
         {"level", Stage::Scene, [] { return GameBubbleScene::scene(); }, "the level of --level"},
         {"levelstart", Stage::OverMap, [] { return LevelBubbleeSelected::create(); },
@@ -184,9 +192,16 @@ const std::vector<ScreenEntry>& screens() {
 }
 
 std::string usage() {
-    std::string text = "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [options]\n" +
-                       stage::hostOptionsUsage() + "screens:\n";
-    text += "  (--reward N: the coins the host's last rewarded video granted)\n";
+    std::string text =
+        "usage: quellmoor_screens --screen NAME [--level N] [--coins N] [--unlock N] [--reward N] "
+        "[--skips N] [options]\n" +
+        stage::hostOptionsUsage() +
+        "  --level N           the level to play or show (1)\n"
+        "  --coins N           the coin balance to show\n"
+        "  --unlock N          the highest unlocked level\n"
+        "  --reward N          the coins the host's last rewarded video granted\n"
+        "  --skips N           how many times the tutorial's skip button is pressed\n"
+        "screens:\n";
     for (const ScreenEntry& entry : screens()) {
         char line[160];
         std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
@@ -233,6 +248,7 @@ int main(int argc, char** argv) {
     int level = 1;
     int coins = -1;
     int reward = -1;
+    int unlock = 0;
     for (std::size_t i = 0; i + 1 < options.rest.size(); i += 2) {
         const std::string& key = options.rest[i];
         const std::string& value = options.rest[i + 1];
@@ -246,6 +262,8 @@ int main(int argc, char** argv) {
             reward = std::atoi(value.c_str()); // what the host's last rewarded video granted
         } else if (key == "--skips") {
             tutorialSkips = std::atoi(value.c_str());
+        } else if (key == "--unlock") {
+            unlock = std::atoi(value.c_str());
         }
     }
     const ScreenEntry* entry = nullptr;
@@ -272,6 +290,9 @@ int main(int argc, char** argv) {
         AppDelegate::writeFirstLaunchSettings();
         (void)preloadLevelAssets(); // a file that did not load has said so
         UserData::sharedUserData()->setCurrentLevel(level);
+        if (unlock > 0) {
+            UserData::sharedUserData()->SetUnlockLevel(unlock, false);
+        }
         if (coins >= 0) {
             GlobalData::sharedGlobalData()->SetUserGold(coins);
         }

@@ -1,6 +1,7 @@
 #include "stage/TableView.h"
 
 #include "RunningSceneFixture.h"
+#include "stage/ColorLayer.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
 #include "support/TouchSender.h"
@@ -276,6 +277,61 @@ TEST_F(TableViewTest, TheDelegateMayRemoveTheTableFromItsCallback) {
     lift({360, 600});
     director.mainLoopWithDelta(1.0f / 60.0f);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class TableViewClipTest : public TableViewTest {};
+
+// The draw records of the last frame filled in colour.
+std::vector<stage::DrawRecord> drawsOf(stage::NullBackend& backend, stage::Color4B colour) {
+    std::vector<stage::DrawRecord> found;
+    for (const stage::DrawRecord& draw : backend.nullRenderer().lastFrame()) {
+        if (draw.kind == stage::DrawRecord::Kind::Rect && draw.color == colour) {
+            found.push_back(draw);
+        }
+    }
+    return found;
+}
+
+TEST_F(TableViewClipTest, CellsAreClippedToTheViewAndWhatIsOutsideTheTableIsNot) {
+    stage::TableView* table = makeTable(20);
+    table->setContentOffset({0, table->minContainerOffset().y + 80}); // row 0 half under the top edge
+    const stage::Color4B inCell{255, 0, 0, 255};
+    const stage::Color4B beside{0, 255, 0, 255};
+    table->cellAtIndex(0)->addChild(stage::ColorLayer::create(inCell, 720, 165));
+    scene_->addChild(stage::ColorLayer::create(beside, 720, 145));
+    stagetest::runFrames(1);
+
+    std::vector<stage::DrawRecord> cell = drawsOf(*backend_, inCell);
+    ASSERT_EQ(cell.size(), 1u);
+    EXPECT_TRUE(cell[0].clipped);
+    EXPECT_EQ(cell[0].clip, stage::Rect(0, 145, 720, 990));
+    EXPECT_GT(cell[0].windowCenter().y + 82.5f, 145.0f + 990.0f); // the row reaches over the edge
+    std::vector<stage::DrawRecord> outside = drawsOf(*backend_, beside);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_FALSE(outside[0].clipped);
+}
+
+TEST_F(TableViewClipTest, ATableInsideATableIsClippedToWhereBothOverlap) {
+    stage::TableView* outer = makeTable(20);
+    Rows innerRows;
+    innerRows.heights.assign(3, 100);
+    stage::TableView* inner = stage::TableView::create(&innerRows, {400, 300});
+    inner->setPosition(100, 0); // on the top row, its upper 135 units stand out above the outer view
+    outer->cellAtIndex(0)->addChild(inner);
+    inner->reloadData();
+    const stage::Color4B colour{255, 0, 255, 255};
+    inner->cellAtIndex(0)->addChild(stage::ColorLayer::create(colour, 400, 100));
+    stagetest::runFrames(1);
+
+    std::vector<stage::DrawRecord> draws = drawsOf(*backend_, colour);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_TRUE(draws[0].clipped);
+    const stage::Vec2 innerCorner = inner->convertToWorldSpace({0, 0});
+    EXPECT_EQ(draws[0].clip, stage::Rect(innerCorner.x, innerCorner.y, 400, 1135 - innerCorner.y));
 }
 
 } // namespace

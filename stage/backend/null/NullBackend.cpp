@@ -20,17 +20,35 @@ Vec2 DrawRecord::windowCenter() const {
 
 void NullRenderer::beginFrame(int, int, Color4B) {
     current_.clear();
+    clearClips();
+}
+
+void NullRenderer::applyClip(const Rect* windowRect) {
+    clip_ = windowRect;
+}
+
+void NullRenderer::record(DrawRecord::Kind kind, const Texture* texture, const Rect& rect,
+                          const AffineTransform& nodeToWindow, Color4B color) {
+    DrawRecord& draw = current_.emplace_back();
+    draw.kind = kind;
+    // Retaining changes only the count, not the picture: the renderer is handed a const texture.
+    draw.texture.reset(const_cast<Texture*>(texture));
+    draw.sourceRect = rect;
+    draw.nodeToWindow = nodeToWindow;
+    draw.color = color;
+    draw.clipped = clip_ != nullptr;
+    if (clip_) {
+        draw.clip = *clip_;
+    }
 }
 
 void NullRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
                                const AffineTransform& nodeToWindow, Color4B tint) {
-    // Retaining changes only the count, not the picture: the renderer is handed a const texture.
-    current_.push_back(DrawRecord{DrawRecord::Kind::Texture, RefPtr<Texture>(const_cast<Texture*>(&texture)),
-                                  sourceRect, nodeToWindow, tint});
+    record(DrawRecord::Kind::Texture, &texture, sourceRect, nodeToWindow, tint);
 }
 
 void NullRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) {
-    current_.push_back(DrawRecord{DrawRecord::Kind::Rect, nullptr, rect, nodeToWindow, color});
+    record(DrawRecord::Kind::Rect, nullptr, rect, nodeToWindow, color);
 }
 
 void NullRenderer::endFrame() {

@@ -24,6 +24,8 @@ struct DrawRecord {
     Rect sourceRect;         ///< texture pixels, or the filled rectangle in node units
     AffineTransform nodeToWindow;
     Color4B color;
+    bool clipped = false; ///< whether a clip was in force
+    Rect clip;            ///< the clip in force (window pixels, y up) when clipped
     /// The drawn texture's name; empty for rectangles.
     const std::string& textureName() const;
     /// Where the drawn rectangle's centre lands in the window.
@@ -43,9 +45,16 @@ public:
     const std::vector<DrawRecord>& lastFrame() const { return lastFrame_; }
     int framesDrawn() const { return framesDrawn_; }
 
+protected:
+    void applyClip(const Rect* windowRect) override;
+
 private:
+    void record(DrawRecord::Kind kind, const Texture* texture, const Rect& rect,
+                const AffineTransform& nodeToWindow, Color4B color);
+
     std::vector<DrawRecord> current_;
     std::vector<DrawRecord> lastFrame_;
+    const Rect* clip_ = nullptr; // the base's current clip, or null
     int framesDrawn_ = 0;
 };
 

@@ -71,8 +71,23 @@ void SdlRenderer::beginFrame(int, int, Color4B clearColor) {
     if (target_) {
         SDL_SetRenderTarget(renderer_, target_);
     }
+    clearClips(); // before clearing: a clip would limit the clear too
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::applyClip(const Rect* windowRect) {
+    if (!windowRect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels whose centres lie inside the rectangle; SDL's rows run down from the top.
+    int left = static_cast<int>(std::lround(windowRect->minX()));
+    int right = static_cast<int>(std::lround(windowRect->maxX()));
+    int top = height_ - static_cast<int>(std::lround(windowRect->maxY()));
+    int bottom = height_ - static_cast<int>(std::lround(windowRect->minY()));
+    SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
@@ -170,6 +185,7 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow
 void SdlRenderer::endFrame() {
     if (target_) {
         SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr); // the whole window shows the frame
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         int outputWidth = 0;

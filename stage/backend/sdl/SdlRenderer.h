@@ -3,6 +3,8 @@
 // skewed pictures and all rectangles are pairs of triangles (SDL_RenderGeometry). The frame is drawn into an
 // off-screen picture of the frame size: in a window it is then fitted (letter-boxed) into the window,
 // off-screen it is the surface itself. Either way the last finished frame can be read back for screenshots.
+// Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of its own
+// pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
 
 #include "stage/Renderer.h"
 
@@ -47,6 +49,9 @@ public:
     int framesFinished() const { return framesFinished_; }
     int width() const { return width_; }
     int height() const { return height_; }
+
+protected:
+    void applyClip(const Rect* windowRect) override;
 
 private:
     void drawSkewed(SDL_Texture* sdlTexture, const Texture& texture, const Rect& sourceRect,
