@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t kBackdropOpacity = 200;
 constexpr int kPressActionTag = 0x5CA1E;
+constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
 const ButtonLook kPlainLook{};
 
@@ -50,6 +51,10 @@ bool DialogLayer::initDialog(const DialogDef& def) {
     group_ = stage::TouchGroup::create();
     group_->setTouchPriority(def_.touchPriority);
     group_->addWidget(layout);
+    if (def_.centreInWindow) {
+        const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+        group_->setPosition((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
+    }
     addChild(group_, def_.layoutZOrder);
     setTouchEnabled(true);
     return true;

@@ -49,6 +49,9 @@ struct DialogDef {
     std::string openingAction = "Add";
     /// The layout action played by close(); empty: close() acts at once.
     std::string closingAction = "Remove";
+    /// Centre the 720 x 1280 layout in the visible area (wider or taller screens show it in the
+    /// middle, where the level's playing area is); otherwise it sits at the bottom-left corner.
+    bool centreInWindow = false;
 };
 
 /// The resting and pressed scales of one button.
