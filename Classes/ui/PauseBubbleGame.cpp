@@ -12,6 +12,7 @@
 #include "stage/ui/Slider.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,10 +31,11 @@ int switchPercent(bool on) {
     return on ? PauseBubbleGame::kSwitchOnPercent : PauseBubbleGame::kSwitchOffPercent;
 }
 
-template <class T> T* required(stage::Widget* widget, const char* name) {
+// The widget named name of kind T; otherwise null, and name is added to missing.
+template <class T> T* required(stage::Widget* widget, const char* name, std::string& missing) {
     auto* typed = dynamic_cast<T*>(widget);
     if (!typed) {
-        STAGE_LOG_WARN("ui", "%s: no %s of the right kind; the pause dialog cannot be built", kLayout, name);
+        missing += missing.empty() ? name : std::string(", ") + name;
     }
     return typed;
 }
@@ -52,11 +54,14 @@ bool PauseBubbleGame::init() {
     if (!initDialog(def)) {
         return false;
     }
-    musicSlider_ = required<stage::Slider>(widget("Slider_music"), "Slider_music");
-    soundSlider_ = required<stage::Slider>(widget("Slider_sound"), "Slider_sound");
-    soundBox_ = required<stage::CheckBox>(widget("CheckBox_sound"), "CheckBox_sound");
-    musicBox_ = required<stage::CheckBox>(widget("CheckBox_music"), "CheckBox_music");
-    if (!musicSlider_ || !soundSlider_ || !soundBox_ || !musicBox_) {
+    std::string missing;
+    musicSlider_ = required<stage::Slider>(widget("Slider_music"), "Slider_music", missing);
+    soundSlider_ = required<stage::Slider>(widget("Slider_sound"), "Slider_sound", missing);
+    soundBox_ = required<stage::CheckBox>(widget("CheckBox_sound"), "CheckBox_sound", missing);
+    musicBox_ = required<stage::CheckBox>(widget("CheckBox_music"), "CheckBox_music", missing);
+    if (!missing.empty()) {
+        STAGE_LOG_WARN("ui", "%s: no slider or check box %s; the pause dialog cannot be built", kLayout,
+                       missing.c_str());
         return false;
     }
     menuButton_ = bindButton("btn_menu", kMenuTag);
