@@ -53,9 +53,13 @@ bool DialogLayer::initDialog(const DialogDef& def) {
     group_ = stage::TouchGroup::create();
     group_->setTouchPriority(def_.touchPriority);
     group_->addWidget(layout);
-    // Layouts are drawn for the 720-wide design; wider screens show them in the middle.
-    const float visibleWidth = stage::Director::getInstance().getVisibleSize().width;
-    group_->setPositionX(std::max(0.0f, (visibleWidth - kDesignWidth) / 2));
+    // Layouts are drawn for the 720 x 1280 design: wider screens show them in the middle, and taller
+    // ones too where the dialog asks for it.
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    group_->setPositionX(std::max(0.0f, (visible.width - kDesignWidth) / 2));
+    if (def_.centreVertically) {
+        group_->setPositionY((visible.height - kDesignHeight) / 2);
+    }
     addChild(group_, def_.layoutZOrder);
     setTouchEnabled(true);
     return true;

@@ -49,6 +49,9 @@ struct DialogDef {
     std::string openingAction = "Add";
     /// The layout action played by close(); empty: close() acts at once.
     std::string closingAction = "Remove";
+    /// Centre the 720 x 1280 layout vertically in the visible area too (it is always centred
+    /// horizontally on screens wider than 720); otherwise it sits on the bottom edge.
+    bool centreVertically = false;
 };
 
 /// The resting and pressed scales of one button.
