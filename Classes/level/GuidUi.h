@@ -1,5 +1,6 @@
 #pragma once
-// SCAFFOLD: replaced by its owner. The tutorial overlay shown over the board in the levels that have guide pages.
+// SCAFFOLD: replaced by its owner. The tutorial overlay shown over the board in the levels that have guide
+// pages.
 
 #include "stage/Layer.h"
 
