@@ -1,21 +1,35 @@
 #pragma once
-// A player for unattended runs (headless screenshots, soak runs): every so often it presses at a
-// random point of the field and lets go, as a finger would, so the level is played through the same
-// touch path as a person's shots.
+// A player for unattended runs (headless screenshots, soak runs). Every so often it looks at the
+// running scene and acts as a finger would, through the same input path as a person's touches:
+// on a dialog or screen that ends or starts a level it taps the way on (declining the offers,
+// taking the result dialog to the next level when won or back to the map when lost, starting the
+// current level from the map, its start dialog and the gift box); in a level it presses at a random
+// point of the field and lets go. So a run goes on from level to level by itself.
 
 #include "stage/Geometry.h"
 
-/// Sends a shot every interval seconds once started; random points come from lrand48.
+namespace stage {
+class Node;
+class Scene;
+} // namespace stage
+
+/// Acts every interval seconds once started; random points come from drand48.
 class AutoPlayer {
 public:
-    /// Shoots every interval seconds, the first after firstDelay, aiming into aimArea (design units).
+    /// Acts every interval seconds, the first time after firstDelay, shooting into aimArea (design
+    /// units of the playing area).
     AutoPlayer(float interval, float firstDelay, stage::Rect aimArea);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
 private:
-    void shoot();
+    void act();
+    bool tapWayOn(stage::Scene& scene);
+    bool tapCurrentLevelOnTheMap(stage::Scene& scene);
+    void shoot(stage::Scene& scene);
+    void tap(const stage::Vec2& world);
+
     float interval_;
     stage::Rect aimArea_;
 };

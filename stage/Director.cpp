@@ -142,6 +142,8 @@ void Director::mainLoopWithDelta(float dt) {
     if (backend_) {
         events_.clear();
         backend_->pollEvents(events_);
+        events_.insert(events_.end(), queuedEvents_.begin(), queuedEvents_.end());
+        queuedEvents_.clear();
         for (InputEvent event : events_) {
             if (event.type == InputEvent::Type::Quit) {
                 quitRequested_ = true;
@@ -200,6 +202,7 @@ void Director::reset() {
     textureCache_->removeAllTextures();
     ReleasePool::current().drain();
     backend_.reset();
+    queuedEvents_.clear();
     frameSize_ = designSize_ = winSize_ = {720, 1280};
     policy_ = ResolutionPolicy::FixedWidth;
     scale_ = 1.0f;

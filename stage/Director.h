@@ -48,6 +48,9 @@ public:
     /// The installed backend; asserts that there is one.
     Backend& getBackend();
     bool hasBackend() const { return backend_ != nullptr; }
+    /// Queues event (window pixels) to be dispatched after the backend's own events at the start of
+    /// the next frame, exactly as if the platform had reported it (players driven from inside the game).
+    void queueInputEvent(const InputEvent& event) { queuedEvents_.push_back(event); }
 
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }
@@ -129,6 +132,7 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> queuedEvents_;
 
     Size frameSize_{720, 1280};
     Size designSize_{720, 1280};

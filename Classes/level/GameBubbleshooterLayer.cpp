@@ -14,6 +14,7 @@
 #include "field/BubbleDown.h"
 #include "field/DownBubbleLayer.h"
 #include "level/FlightPaths.h"
+#include "level/GuidUi.h"
 #include "level/LevelHud.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
@@ -34,8 +35,12 @@
 #include "stage/UserDefault.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/Button.h"
+#include "stage/ui/ImageView.h"
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TextLabel.h"
+#include "ui/BuyTool.h"
+#include "ui/FiveBubbleStar.h"
+#include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,8 +158,14 @@ void GameBubbleshooterLayer::buildHud() {
     }
     combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
     readLevelParameters();
-    stage::NotificationCenter::getInstance().addObserver(this, "buy_xn_nnn_msg",
-                                                         [this](stage::Ref*) { refreshShow(); });
+    for (std::size_t k = 0; k < 3; ++k) {
+        const stage::Widget* picture = hud_.getSkillPicture(k);
+        skillPictureScales_[k] = picture ? picture->getScale() : 1.0f;
+    }
+    hud_.bindButtons(
+        [this](stage::Widget* sender, stage::WidgetTouchEvent event) { mainUseSkillCallback(sender, event); },
+        [this](stage::Widget* sender, stage::WidgetTouchEvent event) { mainBtCallback(sender, event); });
+    observeNotifications();
 }
 
 void GameBubbleshooterLayer::placeStars() {
@@ -223,9 +234,12 @@ void GameBubbleshooterLayer::update(float dt) {
 }
 
 void GameBubbleshooterLayer::allInitedStep() {
-    if (UiConfig::getInstance()->getHaveGuid(UserData::sharedUserData()->getCurrentLevel())) {
-        STAGE_LOG_INFO("level", "level %d has a tutorial; the tutorial overlay comes with its own screen",
-                       UserData::sharedUserData()->getCurrentLevel());
+    if (!UiConfig::getInstance()->getHaveGuid(UserData::sharedUserData()->getCurrentLevel())) {
+        return;
+    }
+    // An overlay that cannot be built has said why; the level is played without it.
+    if (GuidUi* guide = GuidUi::create()) {
+        addChild(guide, kGuidUiZOrder, kGuidUiTag);
     }
 }
 
@@ -239,13 +253,6 @@ void GameBubbleshooterLayer::onTouchMoved(stage::Touch* touch) {
 
 void GameBubbleshooterLayer::onTouchEnded(stage::Touch* touch) {
     board_->onTouchEnded(touch);
-}
-
-void GameBubbleshooterLayer::keyBackClicked() {
-    if (endLock_) {
-        return;
-    }
-    STAGE_LOG_INFO("level", "back key: the pause dialog comes with the dialogs");
 }
 
 void GameBubbleshooterLayer::onExit() {
@@ -262,8 +269,7 @@ void GameBubbleshooterLayer::onExit() {
 
 void GameBubbleshooterLayer::reduceBubble(int n) {
     checkGameCollect();
-    // A skill armed for this shot is spent by it.
-    mainSkillArmed_ = {false, false, false};
+    cleanUseSkillFlag();
     stage::NotificationCenter::getInstance().postNotification("shoot_the_first_bubble");
     playEffect("shoot");
     ballNumber_ -= n;
@@ -349,10 +355,11 @@ void GameBubbleshooterLayer::launchStar(int n) {
         }
     });
     star->getAnimation()->play("goalStar_add");
+    // The star keeps the size it grew to while it flies to its slot.
     star->runAction(stage::Sequence::create({
         stage::EaseSineOut::create(stage::ScaleBy::create(1.0f, 1.5f)),
         stage::Spawn::create(stage::BezierTo::create(flight.duration, flight.path),
-                             stage::ScaleTo::create(flight.duration, 1.0f)),
+                             stage::ScaleBy::create(flight.duration, 1.0f)),
         stage::CallFunc::create([this, star] {
             playEffect("star_lighten");
             star->getAnimation()->play("goalStar_get");
@@ -547,11 +554,11 @@ void GameBubbleshooterLayer::gameOver() {
             saveData(stars);
         }
         GlobalData::sharedGlobalData()->setGameWin(stars > 0);
-        const bool ratingPrompt =
-            stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level;
-        outcome_ = "won";
-        STAGE_LOG_INFO("level", "level %d won with %d points and %d stars; the %s comes with the dialogs",
-                       level, score_, stars, ratingPrompt ? "rating prompt" : "result dialog");
+        if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
+            openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        } else {
+            openResultDialog();
+        }
         return;
     }
     if (ballNumber_ < 1) {
@@ -562,22 +569,6 @@ void GameBubbleshooterLayer::gameOver() {
         setAddBubblePannelVisible(true);
     }
 }
-
-void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
-    if (!show) {
-        return;
-    }
-    outcome_ = "out of shots";
-    STAGE_LOG_INFO("level", "level %d: out of shots with %d points; the offer comes with the dialogs",
-                   UserData::sharedUserData()->getCurrentLevel(), score_);
-}
-
-// SCAFFOLD: replaced by its owner.
-void GameBubbleshooterLayer::add3Bubble(bool) {}
-void GameBubbleshooterLayer::GameResurrection(stage::Ref*) {}
-void GameBubbleshooterLayer::lateGameResurrection() {}
-void GameBubbleshooterLayer::toWinlayer() {}
-void GameBubbleshooterLayer::refreshGold() {}
 
 void GameBubbleshooterLayer::saveData(int stars) {
     UserData& profile = *UserData::sharedUserData();

@@ -6,13 +6,17 @@
 
 #include "board/BoardDelegate.h"
 #include "level/ComboDisplay.h"
+#include "level/LevelExit.h"
 #include "level/LevelHud.h"
 #include "stage/Layer.h"
+#include "stage/RefPtr.h"
+#include "stage/ui/Widget.h"
 
 #include <array>
 #include <string>
 
 class b2World;
+class BuyTool;
 class GameBubbleScene;
 class MapLayer;
 class PauseBubbleGame;
@@ -20,12 +24,19 @@ namespace stage {
 class Armature;
 class LabelAtlas;
 class Touch;
-class Widget;
 class TouchGroup;
 } // namespace stage
 
 /// Tag of the level controller inside the level scene's layer.
 constexpr int kLevelControllerTag = 39;
+/// z-order of the skill purchase dialog in the level controller.
+constexpr int kBuyDialogZOrder = 20;
+/// z-order of the pause dialog in the level controller.
+constexpr int kPauseDialogZOrder = 21;
+/// z-order of the result dialog, the out-of-shots offer and the rating prompt.
+constexpr int kEndDialogZOrder = 34;
+/// z-order of the tutorial overlay in the level controller.
+constexpr int kGuidUiZOrder = 100;
 
 /// The level controller.
 class GameBubbleshooterLayer : public stage::Layer, public BoardDelegate {
@@ -46,7 +57,8 @@ public:
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;
     void onTouchEnded(stage::Touch* touch) override;
-    /// The back key (the pause dialog comes with the dialogs; until then it is logged).
+    /// The back key: opens the pause dialog unless a dialog, the tutorial or the level's end has the
+    /// screen (closing an open purchase dialog first).
     void keyBackClicked() override;
     /// Leaving the scene: observers removed, layout and texture caches emptied.
     void onExit() override;
@@ -103,10 +115,13 @@ public:
     stage::Vec2 getTargetPosition() const;
     /// Where star n starts, in its widget's space: half a screen below the bottom edge.
     stage::Vec2 getStarPosition(int n) const;
-    /// The out-of-shots step (its offers come with the dialogs; until then it is logged).
+    /// The out-of-shots step: the first time in an attempt an offer (the out-of-shots offer or the
+    /// rating prompt), afterwards the result dialog; show false does nothing once an offer was made.
     void setAddBubblePannelVisible(bool show);
     /// Extra shots from the out-of-shots offer; free: without taking 10 coins.
     void add3Bubble(bool free);
+    /// Extra shots without payment (the resurrection).
+    void add3Bubble1();
     /// Removes the offer or rating prompt, if open, and grants the extra shots.
     void GameResurrection(stage::Ref* sender);
     /// GameResurrection a second from now (the host's reward for a free-resurrection video).
@@ -116,8 +131,39 @@ public:
     /// Refreshes the open out-of-shots offer after coins were credited.
     void refreshGold();
     /// The open pause dialog, or null; the pause dialog clears it when it closes.
-    PauseBubbleGame* getPauseLayer() const { return pauseLayer_; }
-    void setPauseLayer(PauseBubbleGame* dialog) { pauseLayer_ = dialog; }
+    PauseBubbleGame* getPauseLayer() const;
+    /// Remembers dialog as the open pause dialog (null: none is open).
+    void setPauseLayer(PauseBubbleGame* dialog);
+    /// The open skill purchase dialog, or null.
+    BuyTool* getBuyLayer() const;
+
+    // The HUD's controls.
+    /// Touches of the three skill pictures: arm a skill for the next shot, or buy it at count 0.
+    void mainUseSkillCallback(stage::Widget* sender, stage::WidgetTouchEvent event);
+    /// Releases of the pause button and the three buy buttons.
+    void mainBtCallback(stage::Widget* sender, stage::WidgetTouchEvent event);
+    /// Press feedback of a skill picture: smaller while pressed.
+    void scaleAction(stage::WidgetTouchEvent event, stage::Widget* widget);
+    /// Arms the skills whose flag is true (taking one of each) after returning the armed ones.
+    void changeUseSkillFlag(bool bomb, bool fire, bool rainbow);
+    /// Disarms every skill without returning it: the shot has spent it.
+    void cleanUseSkillFlag();
+    /// Opens the skill purchase dialog for skillId.
+    void addBuyUi(int skillId);
+    /// Whether skill slot k (1-3) is armed for the next shot.
+    bool isSkillArmed(int k) const {
+        return k >= 1 && k <= 3 && mainSkillArmed_[static_cast<std::size_t>(k - 1)];
+    }
+
+    // Ways out (the dialogs' notifications).
+    /// The purchase dialog has closed: forget it and show the new counts.
+    void redisplayMainUi(stage::Ref* sender);
+    /// Back to the level map.
+    void gotoLevelScrollLayer(stage::Ref* sender);
+    /// The same level again.
+    void replayGameMainUi(stage::Ref* sender);
+    /// The next level (the last one again at the end of the level files).
+    void goToNextLevel(stage::Ref* sender);
 
     int getScore() const { return score_; }
     int getStartedGoalNum() const { return startedGoalNum_; }
@@ -132,8 +178,6 @@ public:
     bool getEndLock() const { return endLock_; }
     bool getAllInited() const { return allInited_; }
     bool isStarShown(int n) const { return n >= 1 && n <= 3 && starShown_[static_cast<std::size_t>(n - 1)]; }
-    /// The outcome decided at rest: "" while playing, "won", "out of shots".
-    const std::string& getOutcome() const { return outcome_; }
     MapLayer* getBoard() const { return board_; }
     stage::TouchGroup* getHud() const { return hud_.getRoot(); }
     stage::LabelAtlas* getShotsLabel() const { return shotsLabel_; }
@@ -154,6 +198,15 @@ private:
     void landGoalFlight(stage::Armature* flight);
     void allInitedStep();
     void playEffect(const char* name);
+    bool canUseSkill() const;
+    void putBoosterOnShot(std::size_t k);
+    bool isGuideShowing() const;
+    bool hasChildOrSceneChild(int tag) const;
+    void openPauseDialog();
+    void openResultDialog();
+    void openEndDialog(stage::Layer* dialog, const char* what);
+    void leaveLevel(LevelExitWay way);
+    void observeNotifications();
     stage::Vec2 sideBarShift() const;
 
     GameBubbleScene* scene_ = nullptr;
@@ -190,7 +243,9 @@ private:
     int comboCount_ = 0;
     ComboDisplay combo_;
     stage::LabelAtlas* shotsLabel_ = nullptr;
+    std::array<float, 3> skillPictureScales_{};
     bool existsFreeGetBubbles_ = false;
-    PauseBubbleGame* pauseLayer_ = nullptr; // a child while open
-    std::string outcome_;
+    // Kept alive while remembered, so that a dialog removed without telling cannot dangle.
+    stage::RefPtr<PauseBubbleGame> pauseLayer_;
+    stage::RefPtr<BuyTool> buyLayer_;
 };

@@ -65,11 +65,32 @@ void LevelHud::build(stage::Node* parent, int zOrder, const stage::Vec2& shift) 
     bar_ = dynamic_cast<stage::LoadingBar*>(widget("main_progress_bar"));
     goalPicture_ = widget("main_goal_pic");
     goalPanel_ = widget("main_goal");
+    pause_ = widget("main_pause_bt");
     for (std::size_t k = 0; k < kSlots; ++k) {
         skills_[k] = SkillSlot{dynamic_cast<stage::ImageView*>(widget(kSkillPictures[k])),
                                widget(kSkillNumbers[k]), widget(kSkillBadges[k]), widget(kSkillButtons[k])};
         starSlots_[k] = widget(kStarSlots[k]);
         litStars_[k] = widget(kLitStars[k]);
+    }
+}
+
+void LevelHud::bindButtons(const stage::WidgetTouchCallback& onSkill,
+                           const stage::WidgetTouchCallback& onButton) {
+    if (pause_) {
+        pause_->setTag(kPauseButtonTag);
+        pause_->setTouchEventCallback(onButton);
+    }
+    for (std::size_t k = 0; k < kSlots; ++k) {
+        const int slot = static_cast<int>(k);
+        if (stage::ImageView* picture = skills_[k].picture) {
+            picture->setTag(kFirstSkillPictureTag + slot);
+            picture->setTouchEnabled(true);
+            picture->setTouchEventCallback(onSkill);
+        }
+        if (stage::Widget* buy = skills_[k].buyButton) {
+            buy->setTag(kFirstSkillBuyTag + slot);
+            buy->setTouchEventCallback(onButton);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // than searched for by name in every frame.
 
 #include "stage/Geometry.h"
+#include "stage/ui/Widget.h"
 
 #include <array>
 #include <cstddef>
@@ -14,8 +15,14 @@ class ImageView;
 class LoadingBar;
 class Node;
 class TouchGroup;
-class Widget;
 } // namespace stage
+
+/// Tag of the pause button.
+constexpr int kPauseButtonTag = 2061;
+/// Tag of the buy button of skill slot 1; slots 2 and 3 follow.
+constexpr int kFirstSkillBuyTag = 2062;
+/// Tag of the picture of skill slot 1; slots 2 and 3 follow.
+constexpr int kFirstSkillPictureTag = 2067;
 
 /// Sets the text of a number label or a text label widget; nothing for null or other widgets.
 void setWidgetText(stage::Widget* widget, const std::string& text);
@@ -35,6 +42,20 @@ public:
     stage::TouchGroup* getRoot() const { return root_; }
     /// A widget by name, or null (a search of the whole layout: not for every frame).
     stage::Widget* widget(const char* name) const;
+
+    /// Tags the skill pictures, makes them touchable and hands their touches to onSkill; tags the
+    /// pause button and the buy buttons and hands their touches to onButton.
+    void bindButtons(const stage::WidgetTouchCallback& onSkill, const stage::WidgetTouchCallback& onButton);
+    /// The picture of skill slot k (0-2), or null.
+    stage::ImageView* getSkillPicture(std::size_t k) const {
+        return k < kSlots ? skills_[k].picture : nullptr;
+    }
+    /// The buy button of skill slot k (0-2), or null.
+    stage::Widget* getSkillBuyButton(std::size_t k) const {
+        return k < kSlots ? skills_[k].buyButton : nullptr;
+    }
+    /// The pause button, or null.
+    stage::Widget* getPauseButton() const { return pause_; }
 
     /// The score label shows score.
     void showScore(int score);
@@ -73,6 +94,7 @@ private:
     stage::LoadingBar* bar_ = nullptr;
     stage::Widget* goalPicture_ = nullptr;
     stage::Widget* goalPanel_ = nullptr;
+    stage::Widget* pause_ = nullptr;
     std::string shownGoalPicture_;
     std::array<SkillSlot, kSlots> skills_{};
     std::array<stage::Widget*, kSlots> starSlots_{};

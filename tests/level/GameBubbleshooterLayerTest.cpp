@@ -237,8 +237,7 @@ TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
     profile.SetUnlockLevel(901, true);
     level().addBigBubbleScore(25, {0, 0});
     level().gameOver(); // starts the completion
-    ASSERT_TRUE(h.runUntil([&] { return !level().getOutcome().empty(); }, 1200));
-    EXPECT_EQ(level().getOutcome(), "won");
+    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
     EXPECT_EQ(profile.GetLevelScore(901), level().getScore());
     EXPECT_EQ(profile.GetLevelStarNum(901), level().getStarNum());
     EXPECT_EQ(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().score, level().getScore());
@@ -248,8 +247,7 @@ TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
 TEST_F(GameBubbleshooterLayerTest, LastShotWithoutTheGoalRunsOutOfShots) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 50, "hong").ballNumber(1).shots({"hong"}));
     h.tap({h.board->getReadyPos(1).x, 900.0f});
-    ASSERT_TRUE(h.runUntil([&] { return !level().getOutcome().empty(); }, 900));
-    EXPECT_EQ(level().getOutcome(), "out of shots");
+    ASSERT_TRUE(h.runUntil([&] { return level().getIsExistsFreeGetBubbles(); }, 900)) << "an offer opens";
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
@@ -262,7 +260,7 @@ TEST_F(GameBubbleshooterLayerTest, LastGoalBubbleStillFlyingCompletesInsteadOfRu
     ASSERT_LT(level().getGainGoalNum(), 3) << "still in the air";
     level().gameOver();
     EXPECT_TRUE(level().getUseComplete());
-    EXPECT_TRUE(level().getOutcome().empty());
+    EXPECT_FALSE(level().getUsedGameOver());
 }
 
 } // namespace

@@ -19,6 +19,13 @@ TEST(StarProgressTest, BarFillsAThirdPerStarBand) {
     }
 }
 
+TEST(StarProgressTest, LevelNamingOnlyItsFirstStarFillsTowardsIt) {
+    // Thresholds 1000, 0, 0: the bar starts empty and is full from the first star on.
+    EXPECT_EQ(progressPercent(0, 1000, 0, 0), 0);
+    EXPECT_EQ(progressPercent(500, 1000, 0, 0), 16);
+    EXPECT_EQ(progressPercent(1000, 1000, 0, 0), 100);
+}
+
 TEST(StarProgressTest, StarsAtAndAboveTheirThresholds) {
     EXPECT_EQ(starsForScore(299, 300, 600, 900), 0);
     EXPECT_EQ(starsForScore(300, 300, 600, 900), 1);

@@ -2,6 +2,7 @@
 
 #include "RunningSceneFixture.h"
 #include "stage/CallFunc.h"
+#include "stage/Touch.h"
 #include "stage/TouchDispatcher.h"
 
 #include <string>
@@ -215,6 +216,30 @@ TEST_F(DirectorTest, BackgroundAndForegroundReachTheHandlerOncePerChange) {
     EXPECT_EQ(seen, (std::vector<stage::AppLifecycle>{stage::AppLifecycle::EnteredBackground,
                                                      stage::AppLifecycle::WillEnterForeground}));
     EXPECT_FALSE(director.isInBackground());
+}
+
+TEST_F(DirectorTest, QueuedInputIsDispatchedAfterTheBackendsInTheNextFrameInDesignUnits) {
+    struct Handler : stage::TouchHandler {
+        std::vector<stage::Vec2> began;
+        bool onTouchBegan(stage::Touch* touch) override {
+            began.push_back(touch->getLocation());
+            return false;
+        }
+    } handler;
+    stage::Director& director = stage::Director::getInstance();
+    director.getTouchDispatcher().addTargetedHandler(&handler, 0, false);
+    director.setFrameSize({360, 640}); // half the design size: a pixel is two design units
+    director.setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    director.queueInputEvent({stage::InputEvent::Type::TouchBegan, 1, {10, 20}});
+    backend_->queueEvent({stage::InputEvent::Type::TouchBegan, 0, {1, 1}});
+    EXPECT_TRUE(handler.began.empty()) << "nothing before the frame";
+    runFrames(1);
+    ASSERT_EQ(handler.began.size(), 2u);
+    EXPECT_EQ(handler.began[0], (stage::Vec2{2, 2})) << "the platform's own events first";
+    EXPECT_EQ(handler.began[1], (stage::Vec2{20, 40}));
+    runFrames(1);
+    EXPECT_EQ(handler.began.size(), 2u) << "a queued event is delivered once";
+    director.getTouchDispatcher().removeHandler(&handler);
 }
 
 } // namespace

@@ -1,26 +1,48 @@
 #pragma once
 // The level scene on the null backend: the real level scene, level controller, head-up display and
-// board, a level written for the test, frames of 1/60 s, and fingers sent through the touch
-// dispatcher as the host would send them.
+// board, a level written for the test, frames of 1/60 s, fingers and the back key sent through the
+// touch dispatcher as the host would send them, and a recording host whose answers the test sets.
 
 #include "app/GameBubbleScene.h"
+#include "bridge/OpJni.h"
+#include "bridge/RecordingBridge.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
+#include "stage/ui/Widget.h"
 #include "support/BoardHarness.h"
+
+#include <memory>
 
 namespace board_test {
 
 /// A level scene running one level.
 class LevelHarness : public BoardRunner {
 public:
-    explicit LevelHarness(stage::Size frame = {720, 1280}) : BoardRunner(frame, 900) {}
+    explicit LevelHarness(stage::Size frame = {720, 1280}) : BoardRunner(frame, 900) {
+        auto bridge = std::make_unique<RecordingBridge>();
+        host = bridge.get();
+        OpJni::setBridge(std::move(bridge));
+        OpJni::_isVideoReady = false;
+    }
+    ~LevelHarness() override {
+        // The scene goes first: it may still call the host while it leaves.
+        stage::Director::getInstance().reset();
+        OpJni::setBridge(nullptr);
+    }
 
-    /// Writes level as level file number, makes it the current level and runs its scene.
+    /// Writes level as level file number, makes it the current level and runs its scene (in place
+    /// of the running one, if any).
     GameBubbleshooterLayer* open(const LevelBuilder& level, int number = 901) {
         writeLevel(level, number);
         UserData::sharedUserData()->setCurrentLevel(number);
         stage::Scene* scene = GameBubbleScene::scene();
-        stage::Director::getInstance().runWithScene(scene);
+        stage::Director& director = stage::Director::getInstance();
+        if (director.getRunningScene()) {
+            director.replaceScene(scene);
+            frames(1);
+        } else {
+            director.runWithScene(scene);
+        }
         auto* layer = dynamic_cast<GameBubbleScene*>(scene->getChildByTag(kGameBubbleSceneTag));
         controller = layer ? layer->getGameLayer() : nullptr;
         board = controller ? controller->getBoard() : nullptr;
@@ -42,6 +64,24 @@ public:
         send(stage::InputEvent::Type::TouchEnded, p);
         frames(1);
     }
+    /// A finger down, then up a frame later, on the centre of widget (world space); false when null.
+    bool tapWidget(const stage::Widget* widget) {
+        if (!widget) {
+            return false;
+        }
+        const stage::Size size = widget->getContentSize();
+        const stage::Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+        sendWorld(stage::InputEvent::Type::TouchBegan, centre);
+        frames(1);
+        sendWorld(stage::InputEvent::Type::TouchEnded, centre);
+        frames(1);
+        return true;
+    }
+    /// The back key, and the frame that delivers it.
+    void backKey() {
+        sendWorld(stage::InputEvent::Type::BackKey, {});
+        frames(1);
+    }
     /// Fires at p and runs until the board has come to rest.
     bool shootAndSettle(const stage::Vec2& p) {
         tap(p);
@@ -49,19 +89,21 @@ public:
     }
 
     GameBubbleshooterLayer* controller = nullptr;
+    /// The recording host (owned by OpJni); a test may install another.
+    RecordingBridge* host = nullptr;
 
 protected:
     bool setUpDone() const override { return controller->getAllInited(); }
 
 private:
     void send(stage::InputEvent::Type type, const stage::Vec2& p) {
-        stage::Director& director = stage::Director::getInstance();
-        const float scale = director.getContentScale();
-        const stage::Vec2 design = p + stage::Vec2{board ? board->getSideBarShift() : 0.0f, 0.0f};
+        sendWorld(type, p + stage::Vec2{board ? board->getSideBarShift() : 0.0f, 0.0f});
+    }
+    void sendWorld(stage::InputEvent::Type type, const stage::Vec2& design) {
         stage::InputEvent event;
         event.type = type;
         event.touchId = 0;
-        event.windowPoint = design * scale;
+        event.windowPoint = design * stage::Director::getInstance().getContentScale();
         backend().queueEvent(event);
     }
 };
