@@ -22,9 +22,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "  --level N           open level N directly, skipping the start screen and the map\n"
-                               "  --autoplay          shoot at random points of the field every 1.5 s\n"
-                               "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n";
+constexpr const char* kUsage =
+    "  --level N           open level N directly, skipping the start screen and the map\n"
+    "  --autoplay          shoot at random points of the field every 1.5 s\n"
+    "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n";
 
 constexpr float kAutoPlayInterval = 1.5f;
 constexpr float kAutoPlayFirstShot = 3.0f;             // after the intro scroll
@@ -132,14 +133,15 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
         if (scripted) {
-            auto& backend = static_cast<stage::SdlBackend&>(director.getBackend());
             scriptPlayer = std::make_unique<ScriptPlayer>(
-                std::move(script), [&backend](const stage::InputEvent& event) { backend.queueEvent(event); },
+                std::move(script),
+                [&director](const stage::InputEvent& event) { director.queueInputEvent(event); },
                 options.headless);
         }
         status = stage::runHostLoop(options);
         if (scriptPlayer && scriptPlayer->status() != 0) {
-            std::fprintf(stderr, "quellmoor: script %s: %s\n", game.script.c_str(), scriptPlayer->failure().c_str());
+            std::fprintf(stderr, "quellmoor: script %s: %s\n", game.script.c_str(),
+                         scriptPlayer->failure().c_str());
             status = scriptPlayer->status();
         }
         // The scenes go before the process-wide objects they use.

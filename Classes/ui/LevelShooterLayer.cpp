@@ -247,11 +247,9 @@ void LevelShooterLayer::goToMainScene(stage::Ref*) {
         }
         return;
     }
-    stage::Scene* loading = stage::Scene::create();
-    if (LoadLevelLayer* layer = LoadLevelLayer::create()) {
-        loading->addChild(layer);
+    if (stage::Scene* loading = LoadLevelLayer::scene()) {
+        director.replaceScene(loading);
     }
-    director.replaceScene(loading);
 }
 
 void LevelShooterLayer::showGift(float) {

@@ -1,5 +1,6 @@
 #include "AutoPlayer.h"
 
+#include "stage/RefPtr.h"
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
 #include "support/LevelHarness.h"
@@ -120,9 +121,11 @@ TEST(AutoPlayerLevelTest, ShootsIntoTheFieldButNotAtAnOpenOffer) {
     h.frames(30);
     EXPECT_EQ(h.controller->getBallNumber(), 9);
     ASSERT_TRUE(h.untilSettled());
+    const stage::RefPtr<GameBubbleshooterLayer> level(h.controller); // declining may end the level
     h.controller->addChild(FreeGetBubbles::create(), kEndDialogZOrder, kOutOfShotsOfferTag);
     h.frames(150);
-    EXPECT_EQ(h.controller->getBallNumber(), 9);
+    EXPECT_EQ(level->getBallNumber(), 9) << "no shot at an open offer";
+    EXPECT_EQ(level->getChildByTag(kOutOfShotsOfferTag), nullptr) << "the offer is declined";
 }
 
 } // namespace

@@ -31,6 +31,7 @@ protected:
         build.row(0, kBlueRow).shots({"hong"});
         EXPECT_TRUE(h.open(build, number));
         EXPECT_TRUE(h.untilPlayable());
+        h.dismissTutorial(); // levels 1 to 3 have guide pages
         return *h.controller;
     }
     GameBubbleshooterLayer& level() { return *h.controller; }
@@ -174,7 +175,8 @@ TEST_F(GameBubbleshooterLayerDialogsTest, PauseButtonOpensThePauseDialogOnce) {
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, TutorialOverlayOpensAndHoldsOffThePause) {
-    open(1); // the level with tutorial pages
+    ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).shots({"hong"}), 1)); // a level with guide pages
+    ASSERT_TRUE(h.untilPlayable());
     GuidUi* guide = dynamic_cast<GuidUi*>(level().getChildByTag(kGuidUiTag));
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->getZOrder(), kGuidUiZOrder);

@@ -51,11 +51,18 @@ protected:
         ASSERT_TRUE(UiConfig::getInstance()->InitUiConfig("UI/ui_cfg.json"));
     }
 
-    // Opens the test level and, once it is playable, adds the overlay as the level controller does.
+    // Opens the test level and returns the overlay its level controller added once it was playable.
     GuidUi* openWithGuide() {
         EXPECT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).ballNumber(10).shots({"hong"}), kLevel));
         EXPECT_TRUE(h.untilPlayable());
-        UserData::sharedUserData()->setIsYingdaoEnd(true); // left over from an earlier level
+        h.frames(1);
+        return dynamic_cast<GuidUi*>(h.controller->getChildByTag(kGuidUiTag));
+    }
+    // Opens the test level and puts a new overlay in place of the controller's, to watch it from
+    // its first frame.
+    GuidUi* openWithNewGuide() {
+        openWithGuide();
+        h.controller->removeChildByTag(kGuidUiTag);
         GuidUi* guide = GuidUi::create();
         if (guide) {
             h.controller->addChild(guide, 100, kGuidUiTag);
@@ -146,7 +153,7 @@ TEST_F(GuidUiTest, ATextPageKeepsTapsFromTheBoardAndItsSkipButtonTurnsToTheFinge
 
 TEST_F(GuidUiTest, AShotWhileTheLastPageClosesStopsTheOpeningOnlyAndTheClosingActionStillRemovesIt) {
     useGuide(kStars);
-    GuidUi* guide = openWithGuide();
+    GuidUi* guide = openWithNewGuide();
     ASSERT_NE(guide, nullptr);
     h.frames(16); // the panel has grown in; the pointing glove is still coming
     pressSkip(*guide);
@@ -170,7 +177,7 @@ TEST_F(GuidUiTest, AShotWhileTheLastPageClosesStopsTheOpeningOnlyAndTheClosingAc
 
 TEST_F(GuidUiTest, AGuideWithoutPagesClosesAtOnce) {
     useGuide("");
-    GuidUi* guide = openWithGuide();
+    GuidUi* guide = openWithNewGuide();
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->getIsFinishing());
     EXPECT_FALSE(playing("Add"));

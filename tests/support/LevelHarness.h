@@ -7,6 +7,7 @@
 #include "bridge/OpJni.h"
 #include "bridge/RecordingBridge.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/GuidUi.h"
 #include "profile/UserData.h"
 #include "stage/ui/Widget.h"
 #include "support/BoardHarness.h"
@@ -47,6 +48,15 @@ public:
         controller = layer ? layer->getGameLayer() : nullptr;
         board = controller ? controller->getBoard() : nullptr;
         return controller;
+    }
+
+    /// Takes the tutorial overlay away, if the level has one, as its first shot would: for tests of
+    /// levels with guide pages that are about something else.
+    void dismissTutorial() {
+        if (controller) {
+            controller->removeChildByTag(kGuidUiTag);
+        }
+        UserData::sharedUserData()->setIsYingdaoEnd(true);
     }
 
     /// Runs n frames of the scene (the level scene steps its controller and the board).

@@ -11,6 +11,7 @@
 #include "ui/GameBubbleResult.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -122,6 +123,12 @@ TEST_F(FreeGetBubblesTest, BuyingWithTooFewCoinsOpensFreeCoinsUntilAShopMessage)
     FreeGetBubbles* offer = open(10, true, false);
     ASSERT_NE(offer, nullptr);
     GlobalData::sharedGlobalData()->SetUserGold(9); // spent elsewhere since the offer was drawn
+    const std::vector<std::string> shopMessages{"shop_close_msg", "shop_999_msg", "shop_499_msg",
+                                                "shop_1999_msg",  "shop_099_msg", "shop_4999_msg"};
+    std::map<std::string, std::size_t> othersObserving; // the level controller hears some of them too
+    for (const std::string& message : shopMessages) {
+        othersObserving[message] = stage::NotificationCenter::getInstance().observerCount(message);
+    }
     tap(widget(offer, "reborn_btn_buy"));
     EXPECT_EQ(played("buy"), 0);
     EXPECT_EQ(played("btn"), 1);
@@ -134,9 +141,9 @@ TEST_F(FreeGetBubblesTest, BuyingWithTooFewCoinsOpensFreeCoinsUntilAShopMessage)
     stage::NotificationCenter::getInstance().postNotification("shop_499_msg");
     EXPECT_TRUE(offer->isVisible());
     EXPECT_TRUE(widget(offer, "reborn_btn_buy")->isEnabled());
-    for (const char* message : {"shop_close_msg", "shop_999_msg", "shop_499_msg", "shop_1999_msg",
-                                "shop_099_msg", "shop_4999_msg"}) {
-        EXPECT_EQ(stage::NotificationCenter::getInstance().observerCount(message), 0u) << message;
+    for (const std::string& message : shopMessages) {
+        EXPECT_EQ(stage::NotificationCenter::getInstance().observerCount(message), othersObserving[message])
+            << message;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "profile/UserData.h"
 #include "stage/NotificationCenter.h"
 #include "stage/Sprite.h"
+#include "stage/UserDefault.h"
 #include "stage/armature/Armature.h"
 #include "stage/armature/ArmatureAnimation.h"
 #include "stage/ui/AtlasLabel.h"
@@ -244,12 +245,12 @@ TEST(GameBubbleResultLevelTest, AGoalMetBelowTheFirstStarEndsInTheLostLayout) {
                            .stars(1000000, 2000000, 3000000) // out of reach, bonus throws included
                            .shots({"hong"})));
     ASSERT_TRUE(h.untilPlayable());
+    stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 100000); // no rating prompt first
     h.controller->gameOver();
-    ASSERT_TRUE(h.runUntil([&] { return !h.controller->getOutcome().empty(); }, 1200));
+    ASSERT_TRUE(h.runUntil([&] { return h.controller->getChildByTag(kResultDialogTag) != nullptr; }, 1200));
     ASSERT_EQ(h.controller->getStarNum(), 0);
-    GameBubbleResult* dialog = GameBubbleResult::create();
+    auto* dialog = dynamic_cast<GameBubbleResult*>(h.controller->getChildByTag(kResultDialogTag));
     ASSERT_NE(dialog, nullptr);
-    h.controller->addChild(dialog, 34, kResultDialogTag);
     EXPECT_FALSE(dialog->getIsWon());
     EXPECT_NE(dialog->widget("lose_panel"), nullptr);
     EXPECT_EQ(dialog->widget("btn_continue"), nullptr);

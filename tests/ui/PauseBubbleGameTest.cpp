@@ -189,14 +189,15 @@ TEST_F(PauseBubbleGameInLevelTest, ResumePlaysRemoveThenPostsAndClearsThePausePo
     EXPECT_EQ(screen_test::findNode<PauseBubbleGame>(h.controller), nullptr);
 }
 
-TEST_F(PauseBubbleGameInLevelTest, MenuPostsAtOnceAndLeavesThePausePointerToTheSceneChange) {
+TEST_F(PauseBubbleGameInLevelTest, MenuPostsAtOnceAndLeavesTheLevelToTheSceneChange) {
     PauseBubbleGame* dialog = pause();
     ASSERT_TRUE(dialog && h.controller);
     stage::RefPtr<GameBubbleshooterLayer> keep(h.controller); // the level may replace its scene
     tap(dialog->widget("btn_menu"));
     EXPECT_EQ(messages.posted, std::vector<std::string>{"pause_menu_msg"});
-    EXPECT_EQ(keep->getPauseLayer(), dialog);
     EXPECT_EQ(screen_test::findNode<PauseBubbleGame>(keep.get()), nullptr);
+    // The controller counts a dialog as open only while it is on stage, so nothing dangles.
+    EXPECT_EQ(keep->getPauseLayer(), nullptr);
 }
 
 } // namespace

@@ -131,8 +131,6 @@ std::unique_ptr<TextureHandle> SdlBackend::createTexture(int width, int height, 
 }
 
 void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
-    out.insert(out.end(), injected_.begin(), injected_.end());
-    injected_.clear();
     if (headless_) {
         return;
     }

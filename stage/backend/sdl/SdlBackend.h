@@ -41,11 +41,8 @@ public:
     AudioDevice& audio() override { return *audio_; }
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
-    /// The injected events, then the window's events since the last call (none when headless).
+    /// The window's events since the last call (none when headless).
     void pollEvents(std::vector<InputEvent>& out) override;
-    /// Queues an event for the next poll, as if the window had sent it (window pixels, y up): how
-    /// scripted input reaches the game.
-    void queueEvent(const InputEvent& event) { injected_.push_back(event); }
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on a steady clock since the backend was made.
     double now() const override;
@@ -73,7 +70,6 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
-    std::vector<InputEvent> injected_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
