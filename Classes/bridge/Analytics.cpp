@@ -38,15 +38,18 @@ bool Analytics::isValidAppKey(const std::string& appKey) {
 
 bool Analytics::start(const std::string& appKey, const std::string& channel) {
     if (!isValidAppKey(appKey)) {
-        STAGE_LOG_WARN("analytics", "application key '%s' is not 24 hexadecimal digits: analytics not started",
-                       appKey.c_str());
+        // The key itself stays out of the log: it identifies the game to the analytics service.
+        STAGE_LOG_WARN("analytics",
+                       "the application key (%zu characters) is not 24 hexadecimal digits: analytics not started; "
+                       "set QUELLMOOR_ANALYTICS_APP_KEY",
+                       appKey.size());
         return false;
     }
     stage::Director::getInstance().getScheduler().schedule([](float dt) { mainloop(dt); }, &kMainLoopTarget,
                                                            kMainLoopKey, 0.0f, stage::kRepeatForever, 0.0f,
                                                            false);
     foregroundSeconds() = 0.0;
-    record("start", appKey + (channel.empty() ? "" : " " + channel));
+    record("start", channel);
     return true;
 }
 
