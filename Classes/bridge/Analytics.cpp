@@ -49,7 +49,7 @@ bool Analytics::start(const std::string& appKey, const std::string& channel) {
                                                            kMainLoopKey, 0.0f, stage::kRepeatForever, 0.0f,
                                                            false);
     foregroundSeconds() = 0.0;
-    record("start", channel);
+    record("start", appKey + " " + channel, "(application key) " + channel);
     return true;
 }
 
@@ -83,7 +83,11 @@ void Analytics::failLevel(const std::string& level) {
 }
 
 void Analytics::record(const char* call, const std::string& argument) {
-    STAGE_LOG_DEBUG("analytics", "%s %s", call, argument.c_str());
+    record(call, argument, argument);
+}
+
+void Analytics::record(const char* call, const std::string& argument, const std::string& loggedArgument) {
+    STAGE_LOG_DEBUG("analytics", "%s %s", call, loggedArgument.c_str());
     if (const AnalyticsListener& notify = listener()) {
         notify({call, argument});
     }

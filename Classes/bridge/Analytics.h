@@ -44,6 +44,8 @@ public:
 
 private:
     static void record(const char* call, const std::string& argument);
+    /// As record, with loggedArgument written to the log in place of argument.
+    static void record(const char* call, const std::string& argument, const std::string& loggedArgument);
     static AnalyticsListener& listener();
     static double& foregroundSeconds();
 };
