@@ -49,7 +49,8 @@ bool Analytics::start(const std::string& appKey, const std::string& channel) {
                                                            kMainLoopKey, 0.0f, stage::kRepeatForever, 0.0f,
                                                            false);
     foregroundSeconds() = 0.0;
-    record("start", appKey + " " + channel, "(application key) " + channel);
+    const std::string channelText = channel.empty() ? "" : " " + channel;
+    record("start", appKey + channelText, "(application key)" + channelText);
     return true;
 }
 
