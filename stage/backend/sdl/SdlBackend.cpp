@@ -146,6 +146,11 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
         return false;
     }
+    // A screen is opaque: what blending left in the target's alpha is no part of the picture, and
+    // an image viewer would show it as a paler frame than the player saw.
+    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
+        rgba[alpha] = 255;
+    }
     int width = renderer_->width();
     int height = renderer_->height();
     errno = 0;
