@@ -10,6 +10,7 @@
 #include "stage/TextureCache.h"
 #include "stage/ui/LayoutReader.h"
 #include "ui/FreeCoinsBubbleLayer.h"
+#include "ui/Giftbox.h"
 #include "ui/LevelShooterLayer.h"
 #include "ui/Welcome.h"
 
@@ -125,6 +126,13 @@ void MainBubbleScene::keyBackClicked() {
         return;
     }
     if (levelMap_ && !isFreeCoinsOpen()) {
+        // The gift box stands over the map on the running scene; left there it would cover the
+        // start screen that follows, so the key closes it first.
+        if (Giftbox* gift = openGiftbox()) {
+            STAGE_LOG_DEBUG("menu", "back key: the gift box closed");
+            gift->removeFromParentAndCleanup(true);
+            return;
+        }
         if (levelMap_->closelayer(nullptr)) {
             STAGE_LOG_DEBUG("menu", "back key: the level map closed its dialog");
             return;
@@ -140,6 +148,19 @@ void MainBubbleScene::keyBackClicked() {
         return;
     }
     STAGE_LOG_DEBUG("menu", "back key: nothing to do");
+}
+
+Giftbox* MainBubbleScene::openGiftbox() {
+    stage::Scene* running = stage::Director::getInstance().getRunningScene();
+    if (!running) {
+        return nullptr;
+    }
+    for (stage::Node* child : running->getChildren()) {
+        if (auto* gift = dynamic_cast<Giftbox*>(child)) {
+            return gift;
+        }
+    }
+    return nullptr;
 }
 
 void MainBubbleScene::removeSender(stage::Node* sender) {

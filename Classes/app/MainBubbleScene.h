@@ -8,6 +8,7 @@
 #include "stage/Scene.h"
 
 class FreeCoinsBubbleLayer;
+class Giftbox;
 class LevelShooterLayer;
 class Welcome;
 
@@ -20,11 +21,11 @@ constexpr int kFirstScreenLevelMap = 1;
 
 /// What the screens ask the menu scene for (the tags they hand to removeThisNode).
 namespace menu_request {
-constexpr int kMapBack = 1981;           ///< the level map's back button: back to the start screen
-constexpr int kMapCoins = 1982;          ///< the level map's coins button: open the free-coins dialog
-constexpr int kPurchaseCoins = 199982;   ///< the skill purchase's coins button: the same
-constexpr int kFreeCoinsClosed = 3003;   ///< the free-coins dialog closed
-constexpr int kWelcomePlay = 19991;      ///< the start screen's play button: on to the level map
+constexpr int kMapBack = 1981;         ///< the level map's back button: back to the start screen
+constexpr int kMapCoins = 1982;        ///< the level map's coins button: open the free-coins dialog
+constexpr int kPurchaseCoins = 199982; ///< the skill purchase's coins button: the same
+constexpr int kFreeCoinsClosed = 3003; ///< the free-coins dialog closed
+constexpr int kWelcomePlay = 19991;    ///< the start screen's play button: on to the level map
 } // namespace menu_request
 
 /// Z-order of the free-coins dialog in the menu scene.
@@ -80,6 +81,8 @@ private:
     void openFreeCoins();
     bool isFreeCoinsOpen() const;
     static void removeSender(stage::Node* sender);
+    /// The gift box on the running scene, or null.
+    static Giftbox* openGiftbox();
 
     Welcome* welcome_ = nullptr;
     LevelShooterLayer* levelMap_ = nullptr;

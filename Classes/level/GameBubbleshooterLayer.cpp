@@ -217,8 +217,12 @@ void GameBubbleshooterLayer::readLevelParameters() {
     }
     goalNumber_ = level.getGoalNumber();
     starThresholds_ = {level.getStar1(), level.getStar2(), level.getStar3()};
-    ballNumber_ = level.getBallNumber() + GlobalData::sharedGlobalData()->getGiftBubbleNum() +
-                  (preLevelSkills_[1] ? kExtraShotsSkill : 0);
+    // The gift box's shots belong to the attempt it opened for: taken here, they cannot follow
+    // the player into later levels that show no gift box.
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    ballNumber_ =
+        level.getBallNumber() + global.getGiftBubbleNum() + (preLevelSkills_[1] ? kExtraShotsSkill : 0);
+    global.setGiftBubbleNum(0);
 }
 
 // ---------------------------------------------------------------------------------------------

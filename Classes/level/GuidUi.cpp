@@ -59,8 +59,6 @@ bool GuidUi::init() {
     if (!Layer::init()) {
         return false;
     }
-    UserData::sharedUserData()->setIsYingdaoEnd(false);
-
     stage::ColorLayer* backdrop = stage::ColorLayer::create(stage::Color4B{0, 0, 0, kBackdropOpacity});
     addChild(backdrop, 0, kGuidBackdropTag);
 
@@ -90,6 +88,9 @@ bool GuidUi::init() {
         [this](stage::Widget*, stage::WidgetTouchEvent event) { pannelTouchEvent(event); });
     skipScale_ = skip_->getScale();
 
+    // Only a guide that can be shown holds the pause button and the back key: one that failed to
+    // build would leave them dead for the whole attempt.
+    UserData::sharedUserData()->setIsYingdaoEnd(false);
     level_ = UserData::sharedUserData()->getCurrentLevel();
     if (!stage::ArmatureDataManager::getInstance().addArmatureFileInfo(kFingerFile)) {
         STAGE_LOG_WARN("level", "%s: not loaded; finger pages show no finger", kFingerFile);

@@ -31,7 +31,10 @@ void CoinsRewardFailLayer::onSettle() {
     // The video failed: a resurrection it was asked for will not come, and the next video's
     // reward must be coins again.
     GlobalData::sharedGlobalData()->setfreeFuhuo(false);
-    if (GameBubbleshooterLayer* controller = runningLevelController()) {
+    // The offer comes back only to a level whose shots are gone: a coins video that failed while
+    // the player still has shots (bought from the skill purchase) must not end the level.
+    GameBubbleshooterLayer* controller = runningLevelController();
+    if (controller && controller->getBallNumber() < 1) {
         controller->setAddBubblePannelVisible(true);
     }
     stage::Sprite* bottom = stage::Sprite::create(kBottom);

@@ -23,6 +23,9 @@ class TouchGroup;
 /// The touch priority of a dialog's widgets unless its DialogDef says otherwise.
 constexpr int kDialogTouchPriority = -1200;
 
+/// The press time of the start screen and the coin and extra-shot offers (the other dialogs take 0.03 s).
+constexpr float kOfferPressTime = 0.1f;
+
 /// How a dialog differs from the common pattern.
 struct DialogDef {
     /// The layout file (for example "UI/Win_UI.ExportJson"); a dialog cannot be built without it.

@@ -37,6 +37,7 @@ FiveBubbleStar* FiveBubbleStar::create() {
 bool FiveBubbleStar::init() {
     DialogDef def;
     def.layoutFile = kLayout;
+    def.pressTime = kOfferPressTime;
     def.touchPriority = kTouchPriority;
     def.releaseSound.clear();
     if (!initDialog(def)) {

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kLayoutFile = "UI/FreeCoins_UI.ExportJson";
 constexpr int kLayoutZOrder = 35;
 constexpr int kTouchPriority = -1280;
-constexpr float kPressTime = 0.1f;
 constexpr const char* kClosedMessage = "free_coins_close_msg";
 
 DialogDef freeCoinsDef() {
@@ -21,7 +20,7 @@ DialogDef freeCoinsDef() {
     def.layoutFile = kLayoutFile;
     def.layoutZOrder = kLayoutZOrder;
     def.touchPriority = kTouchPriority;
-    def.pressTime = kPressTime;
+    def.pressTime = kOfferPressTime;
     return def;
 }
 

@@ -50,6 +50,7 @@ FreeGetBubbles* FreeGetBubbles::create() {
 bool FreeGetBubbles::init() {
     DialogDef def;
     def.layoutFile = kLayout;
+    def.pressTime = kOfferPressTime;
     def.layoutZOrder = kLayoutZOrder;
     def.busyGating = false;
     def.untouchableUntilOpened = false;

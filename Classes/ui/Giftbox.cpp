@@ -1,6 +1,6 @@
 #include "ui/Giftbox.h"
 
-#include "app/GameBubbleScene.h"
+#include "app/LoadLevelLayer.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SoundControl.h"
@@ -220,7 +220,9 @@ void Giftbox::onButtonReleased(stage::Widget*, int tag) {
     switch (tag) {
     case kGiftboxPlayTag:
         close([] {
-            if (stage::Scene* scene = GameBubbleScene::scene()) {
+            // Like every way from the map into a level, through the loading scene (the gift-or-game
+            // flag is false here: it goes on to the level).
+            if (stage::Scene* scene = LoadLevelLayer::scene()) {
                 stage::Director::getInstance().replaceScene(scene);
             }
         });

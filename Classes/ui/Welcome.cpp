@@ -29,6 +29,7 @@ constexpr int kBackgroundZOrder = -1; // under the layout
 DialogDef welcomeDef() {
     DialogDef def;
     def.layoutFile = kLayoutFile;
+    def.pressTime = kOfferPressTime;
     def.backdrop = false;
     def.openingSound = false;
     def.untouchableUntilOpened = false;

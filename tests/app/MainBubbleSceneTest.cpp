@@ -1,9 +1,11 @@
 #include "app/MainBubbleScene.h"
 
 #include "app/LoadingPicture.h"
+#include "profile/UserData.h"
 #include "stage/Director.h"
 #include "support/ScreenHarness.h"
 #include "ui/FreeCoinsBubbleLayer.h"
+#include "ui/Giftbox.h"
 #include "ui/LevelShooterLayer.h"
 #include "ui/Welcome.h"
 
@@ -95,6 +97,19 @@ TEST_F(MainBubbleSceneTest, BackOnTheMapReturnsToTheStartScreenButNotPastTheFree
     EXPECT_TRUE(isChild(menu, menu->getWelcome()));
     EXPECT_EQ(menu->getChildrenCount(), 1u);
     EXPECT_EQ(harness.host->callCount("callOnBackPressed"), 0);
+}
+
+TEST_F(MainBubbleSceneTest, BackOnTheMapClosesAnOpenGiftBoxFirst) {
+    MainBubbleScene* menu = open(kFirstScreenLevelMap);
+    LevelShooterLayer* map = menu->getLevelMap();
+    UserData::sharedUserData()->setCurrentLevel(8);
+    harness.runningScene()->addChild(Giftbox::create(), 500);
+    harness.frames(1);
+    harness.backKey();
+    EXPECT_EQ(screen_test::findNode<Giftbox>(harness.runningScene()), nullptr);
+    EXPECT_EQ(menu->getLevelMap(), map) << "the map stays for the next key";
+    harness.backKey();
+    EXPECT_EQ(menu->getLevelMap(), nullptr);
 }
 
 TEST_F(MainBubbleSceneTest, EveryRequestTagDoesItsOneThing) {

@@ -195,7 +195,9 @@ TEST_F(GuidUiTest, ALayoutThatCannotBeLoadedBuildsNoOverlay) {
         SCOPED_TRACE(layout);
         stage::LayoutReader::getInstance().purge();
         h.writeFile("UI/guidUi_1.json", layout);
+        UserData::sharedUserData()->setIsYingdaoEnd(true);
         EXPECT_EQ(GuidUi::create(), nullptr);
+        EXPECT_TRUE(ended()) << "a guide that cannot be shown keeps nothing from the pause button";
     }
 }
 

@@ -3,9 +3,11 @@
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "stage/Scene.h"
+#include "support/LevelHarness.h"
 #include "support/ScreenHarness.h"
 #include "ui/CoinsBubbleRewardLayer.h"
 #include "ui/CoinsRewardFailLayer.h"
+#include "ui/FreeGetBubbles.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,30 @@ TEST_F(CoinsRewardTest, TheFailureForgetsTheRewardAndTheResurrectionAndLeavesAtT
     EXPECT_EQ(count<CoinsRewardFailLayer>(), 1);
     harness.seconds(0.2f);
     EXPECT_EQ(count<CoinsRewardFailLayer>(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A coins video that fails during a level: the offer comes back only when the shots are gone.
+TEST(CoinsRewardFailInLevelTest, TheOfferComesBackOnlyToALevelWithoutShots) {
+    for (const bool shotsLeft : {true, false}) {
+        SCOPED_TRACE(shotsLeft);
+        board_test::LevelHarness h;
+        ASSERT_TRUE(h.open(board_test::LevelBuilder()
+                               .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
+                               .goal(1, 12, "hong")
+                               .ballNumber(25)
+                               .shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        if (!shotsLeft) {
+            h.controller->reduceBubble(h.controller->getBallNumber());
+        }
+        stage::Director::getInstance().getRunningScene()->addChild(CoinsRewardFailLayer::create());
+        h.frames(40);
+        EXPECT_EQ(h.controller->getChildByTag(kOutOfShotsOfferTag) != nullptr, !shotsLeft);
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "ui/Giftbox.h"
 
 #include "app/GameBubbleScene.h"
+#include "app/LoadLevelLayer.h"
 #include "data/GlobalData.h"
+#include "data/LevelData.h"
+#include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
@@ -189,8 +192,16 @@ TEST_F(GiftboxTest, PlayClosesTheBoxAndStartsTheLevel) {
     harness.seconds(0.5f);
     stage::Scene* running = ScreenHarness::runningScene();
     ASSERT_NE(running, scene);
-    EXPECT_NE(dynamic_cast<GameBubbleScene*>(running->getChildByTag(kGameBubbleSceneTag)), nullptr);
-    EXPECT_GT(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0) << "the level gets the gift";
+    EXPECT_NE(screen_test::findNode<LoadLevelLayer>(running), nullptr) << "through the loading scene";
+    const int gift = GlobalData::sharedGlobalData()->getGiftBubbleNum();
+    EXPECT_GT(gift, 0);
+    harness.seconds(2.5f);
+    auto* level =
+        dynamic_cast<GameBubbleScene*>(ScreenHarness::runningScene()->getChildByTag(kGameBubbleSceneTag));
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->getGameLayer(), nullptr);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0) << "the level took the gift";
+    EXPECT_EQ(level->getGameLayer()->getBallNumber(), LevelData::getInstance()->getBallNumber() + gift);
 }
 
 } // namespace
