@@ -7,8 +7,7 @@
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Sprite.h"
-#include "stage/TextureCache.h"
-#include "stage/ui/LayoutReader.h"
+#include "stage/ui/CachedAssets.h"
 #include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelShooterLayer.h"
@@ -214,9 +213,6 @@ void MainBubbleScene::removeThisNode(int tag, stage::Node* sender) {
 }
 
 void MainBubbleScene::onExit() {
-    stage::LayoutReader::getInstance().purge();
-    stage::TextureCache& textures = stage::Director::getInstance().getTextureCache();
-    textures.removeAllTextures();
-    textures.removeUnusedTextures();
+    stage::purgeCachedAssets();
     Layer::onExit();
 }

@@ -31,12 +31,11 @@
 #include "stage/ScaleActions.h"
 #include "stage/Sequence.h"
 #include "stage/Spawn.h"
-#include "stage/TextureCache.h"
 #include "stage/UserDefault.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/Button.h"
+#include "stage/ui/CachedAssets.h"
 #include "stage/ui/ImageView.h"
-#include "stage/ui/LayoutReader.h"
 #include "stage/ui/TextLabel.h"
 #include "ui/BuyTool.h"
 #include "ui/FiveBubbleStar.h"
@@ -261,10 +260,7 @@ void GameBubbleshooterLayer::onTouchEnded(stage::Touch* touch) {
 
 void GameBubbleshooterLayer::onExit() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
-    stage::LayoutReader::getInstance().purge();
-    stage::TextureCache& textures = stage::Director::getInstance().getTextureCache();
-    textures.removeAllTextures();
-    textures.removeUnusedTextures();
+    stage::purgeCachedAssets();
     Layer::onExit();
 }
 

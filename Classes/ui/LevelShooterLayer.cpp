@@ -14,9 +14,9 @@
 #include "stage/NotificationCenter.h"
 #include "stage/ScaleActions.h"
 #include "stage/Sprite.h"
-#include "stage/TextureCache.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
+#include "stage/ui/CachedAssets.h"
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
 #include "ui/BuyTool.h"
@@ -330,10 +330,7 @@ void LevelShooterLayer::onEnter() {
 
 void LevelShooterLayer::onExit() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
-    stage::LayoutReader::getInstance().purge();
-    stage::TextureCache& textures = stage::Director::getInstance().getTextureCache();
-    textures.removeAllTextures();
-    textures.removeUnusedTextures();
+    stage::purgeCachedAssets();
     Layer::onExit();
 }
 
