@@ -3,6 +3,7 @@
 // can draw what they are given, the positions the controller derives from the layout land on
 // the widgets, and the display takes only the touches of its own controls.
 
+#include "LayoutChecks.h"
 #include "ResourceFolder.h"
 #include "stage/Scene.h"
 #include "stage/ui/AtlasLabel.h"
@@ -23,8 +24,6 @@ namespace {
 const char* const kLayout = "UI/Game_UI.ExportJson";
 constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
-
-enum class Kind { Panel, AnyWidget, LoadingBar, Image, AtlasLabel, Button, TextLabel };
 
 struct Lookup {
     std::string name;
@@ -50,35 +49,6 @@ std::vector<Lookup> gameLookups() {
         lookups.push_back({"main_skill" + k + "_bt", Kind::Button, 2061 + n});
     }
     return lookups;
-}
-
-bool isKind(stage::Widget* widget, Kind kind) {
-    switch (kind) {
-    case Kind::Panel:
-        return dynamic_cast<stage::Panel*>(widget) != nullptr;
-    case Kind::AnyWidget:
-        return widget != nullptr;
-    case Kind::LoadingBar:
-        return dynamic_cast<stage::LoadingBar*>(widget) != nullptr;
-    case Kind::Image:
-        return dynamic_cast<stage::ImageView*>(widget) != nullptr;
-    case Kind::AtlasLabel:
-        return dynamic_cast<stage::AtlasLabel*>(widget) != nullptr;
-    case Kind::Button:
-        return dynamic_cast<stage::Button*>(widget) != nullptr;
-    case Kind::TextLabel:
-        return dynamic_cast<stage::TextLabel*>(widget) != nullptr;
-    }
-    return false;
-}
-
-/// Calls visit for data and every widget description under it.
-void forEachWidget(const stage::WidgetData& data,
-                   const std::function<void(const stage::WidgetData&)>& visit) {
-    visit(data);
-    for (const stage::WidgetData& child : data.children) {
-        forEachWidget(child, visit);
-    }
 }
 
 /// The widget's rectangle on the screen.

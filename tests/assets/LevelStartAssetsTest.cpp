@@ -2,6 +2,7 @@
 // dialogs look up and the actions they play, every picture they name (in the layouts and in the
 // configuration rows they show) decodes, and the armatures and movements they create exist.
 
+#include "LayoutChecks.h"
 #include "ResourceFolder.h"
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/Button.h"
@@ -15,8 +16,6 @@
 namespace asset_check {
 namespace {
 
-enum class Kind { Any, Button, Image, Panel, Atlas, Text };
-
 struct Dialog {
     const char* file;
     std::vector<std::pair<std::string, Kind>> widgets;
@@ -27,25 +26,25 @@ std::vector<Dialog> dialogs() {
                  {{"level_start_bt", Kind::Button},
                   {"level_start_close_bt", Kind::Button},
                   {"selected_pic", Kind::Image},
-                  {"level_data", Kind::Atlas},
-                  {"clear_label", Kind::Text}}};
+                  {"level_data", Kind::AtlasLabel},
+                  {"clear_label", Kind::TextLabel}}};
     for (int k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         start.widgets.push_back({"skill" + n + "_bt", Kind::Button});
-        start.widgets.push_back({"level_start_star" + n + "_2", Kind::Any});
-        start.widgets.push_back({"skill" + n + "_bt_pannel", Kind::Any});
+        start.widgets.push_back({"level_start_star" + n + "_2", Kind::AnyWidget});
+        start.widgets.push_back({"skill" + n + "_bt_pannel", Kind::AnyWidget});
         start.widgets.push_back({"selected_skill" + n + "_pic", Kind::Image});
-        start.widgets.push_back({"skill" + n + "_data", Kind::Atlas});
+        start.widgets.push_back({"skill" + n + "_data", Kind::AtlasLabel});
     }
     Dialog buy{"UI/Item_UI.ExportJson",
                {{"item_btn_close", Kind::Button},
                 {"btn_coins", Kind::Button},
-                {"btn_add", Kind::Any},
-                {"AtlasLabel_coins", Kind::Atlas},
-                {"item_text", Kind::Text}}};
+                {"btn_add", Kind::AnyWidget},
+                {"AtlasLabel_coins", Kind::AtlasLabel},
+                {"item_text", Kind::TextLabel}}};
     for (const char* n : {"1", "3", "9"}) {
         buy.widgets.push_back({std::string("btn_buy_") + n, Kind::Button});
-        buy.widgets.push_back({std::string("AtlasLabel_") + n, Kind::Atlas});
+        buy.widgets.push_back({std::string("AtlasLabel_") + n, Kind::AtlasLabel});
     }
     for (const char* n : {"a", "b", "c"}) {
         buy.widgets.push_back({std::string("item_") + n, Kind::Image});
@@ -53,24 +52,6 @@ std::vector<Dialog> dialogs() {
     Dialog freeCoins{"UI/FreeCoins_UI.ExportJson",
                      {{"btn_free", Kind::Button}, {"btn_offer", Kind::Button}, {"btn_close", Kind::Button}}};
     return {start, buy, freeCoins};
-}
-
-bool isKind(stage::Widget* widget, Kind kind) {
-    switch (kind) {
-    case Kind::Any:
-        return widget != nullptr;
-    case Kind::Button:
-        return dynamic_cast<stage::Button*>(widget) != nullptr;
-    case Kind::Image:
-        return dynamic_cast<stage::ImageView*>(widget) != nullptr;
-    case Kind::Panel:
-        return dynamic_cast<stage::Panel*>(widget) != nullptr;
-    case Kind::Atlas:
-        return dynamic_cast<stage::AtlasLabel*>(widget) != nullptr;
-    case Kind::Text:
-        return dynamic_cast<stage::TextLabel*>(widget) != nullptr;
-    }
-    return false;
 }
 
 // Every picture path a layout or configuration document names, by the members that hold one.

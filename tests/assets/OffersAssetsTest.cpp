@@ -3,6 +3,7 @@
 // every picture decodes, the reward's digit atlas has a cell for the ':' that leads the amount,
 // and the coin armature plays its movement.
 
+#include "LayoutChecks.h"
 #include "ResourceFolder.h"
 #include "stage/Texture.h"
 #include "stage/armature/ArmatureData.h"
@@ -14,8 +15,6 @@
 
 namespace asset_check {
 namespace {
-
-enum class Kind { Panel, Button, AtlasLabel, AnyWidget };
 
 struct Lookup {
     const char* layout;
@@ -35,20 +34,6 @@ const Lookup kLookups[] = {
     {"UI/Rate_UI.ExportJson", "rate", Kind::Panel},
     {"UI/Rate_UI.ExportJson", "reborn", Kind::Panel},
 };
-
-bool isKind(stage::Widget* widget, Kind kind) {
-    switch (kind) {
-    case Kind::Panel:
-        return dynamic_cast<stage::Panel*>(widget) != nullptr;
-    case Kind::Button:
-        return dynamic_cast<stage::Button*>(widget) != nullptr;
-    case Kind::AtlasLabel:
-        return dynamic_cast<stage::AtlasLabel*>(widget) != nullptr;
-    case Kind::AnyWidget:
-        return widget != nullptr;
-    }
-    return false;
-}
 
 void collectPictures(const stage::WidgetData& data, std::vector<std::string>& pictures) {
     for (const std::string* path : {&data.backgroundPicture, &data.normalPicture, &data.pressedPicture,

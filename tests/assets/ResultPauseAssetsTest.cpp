@@ -2,6 +2,7 @@
 // with the kind they need, has the actions they play, and names only pictures that decode; the
 // star-light armature has its movement.
 
+#include "LayoutChecks.h"
 #include "ResourceFolder.h"
 #include "stage/RefPtr.h"
 #include "stage/armature/Armature.h"
@@ -19,8 +20,6 @@
 
 namespace asset_check {
 namespace {
-
-enum class Kind { AnyWidget, Panel, Button, CheckBox, Slider, AtlasLabel };
 
 struct Lookup {
     const char* name;
@@ -70,32 +69,6 @@ std::vector<DialogFiles> dialogFiles() {
           {"AtlasLabel_level", Kind::AtlasLabel}},
          {"Add", "Remove"}},
     };
-}
-
-bool isKind(stage::Widget* widget, Kind kind) {
-    switch (kind) {
-    case Kind::AnyWidget:
-        return widget != nullptr;
-    case Kind::Panel:
-        return dynamic_cast<stage::Panel*>(widget) != nullptr;
-    case Kind::Button:
-        return dynamic_cast<stage::Button*>(widget) != nullptr;
-    case Kind::CheckBox:
-        return dynamic_cast<stage::CheckBox*>(widget) != nullptr;
-    case Kind::Slider:
-        return dynamic_cast<stage::Slider*>(widget) != nullptr;
-    case Kind::AtlasLabel:
-        return dynamic_cast<stage::AtlasLabel*>(widget) != nullptr;
-    }
-    return false;
-}
-
-void forEachWidget(const stage::WidgetData& data,
-                   const std::function<void(const stage::WidgetData&)>& visit) {
-    visit(data);
-    for (const stage::WidgetData& child : data.children) {
-        forEachWidget(child, visit);
-    }
 }
 
 class ResultPauseAssetsTest : public ResourceTest {

@@ -2,6 +2,7 @@
 // "UI/guidUi_1.json" has every widget the overlay and the pages name and the actions it plays,
 // its pictures load, and the pointing finger's armature has the movement finger pages play.
 
+#include "LayoutChecks.h"
 #include "ResourceFolder.h"
 #include "stage/armature/Armature.h"
 #include "stage/armature/ArmatureAnimation.h"
@@ -18,14 +19,6 @@ namespace {
 
 const char* const kLayout = "UI/guidUi_1.json";
 const char* const kFingerFile = "UI/UI/Guid/tutorialFinger/tutorialFinger.ExportJson";
-
-void forEachWidget(const stage::WidgetData& data,
-                   const std::function<void(const stage::WidgetData&)>& visit) {
-    visit(data);
-    for (const stage::WidgetData& child : data.children) {
-        forEachWidget(child, visit);
-    }
-}
 
 class TutorialAssetsTest : public ResourceTest {
 protected:
