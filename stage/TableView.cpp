@@ -273,17 +273,8 @@ void TableView::visit(Renderer& renderer, const DrawContext& context) {
         return;
     }
     AffineTransform toWindow = context.parentToWindow * nodeToParentTransform();
-    Size size = getViewSize();
-    const Vec2 corners[4] = {toWindow.apply({0, 0}), toWindow.apply({size.width, 0}),
-                             toWindow.apply({0, size.height}), toWindow.apply({size.width, size.height})};
-    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-    for (const Vec2& corner : corners) {
-        x0 = std::min(x0, corner.x);
-        x1 = std::max(x1, corner.x);
-        y0 = std::min(y0, corner.y);
-        y1 = std::max(y1, corner.y);
-    }
-    renderer.pushClip({x0, y0, x1 - x0, y1 - y0});
+    const Size size = getViewSize();
+    renderer.pushClip(toWindow.applyToRect({0, 0, size.width, size.height}));
     Layer::visit(renderer, context);
     renderer.popClip();
 }

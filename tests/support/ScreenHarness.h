@@ -42,6 +42,18 @@ public:
         frames(1);
         return scene;
     }
+    /// Builds a dialog with make (after running an empty scene when none runs, so that it is not
+    /// released by that scene's first frame), adds it to the running scene and runs openingFrames
+    /// frames, so that its opening is over. Returns the dialog, or null when make gave none.
+    template <class Make> auto show(Make make, int openingFrames = 20) {
+        stage::Scene* scene = runningScene() ? runningScene() : run();
+        auto* dialog = make();
+        if (dialog) {
+            scene->addChild(dialog);
+            frames(openingFrames);
+        }
+        return dialog;
+    }
     /// The running scene.
     static stage::Scene* runningScene() { return stage::Director::getInstance().getRunningScene(); }
 

@@ -51,15 +51,9 @@ protected:
         state.SetXXSkillNum(1, owned);
         state.SetUserGold(coins);
         state.setBuySkillType(1);
-        if (!scene) {
-            scene = h.run();
-        }
-        dialog = BuyTool::create();
+        dialog = h.show([] { return BuyTool::create(); });
+        scene = h.runningScene();
         EXPECT_NE(dialog, nullptr);
-        if (dialog) {
-            scene->addChild(dialog);
-            h.frames(20);
-        }
         return dialog;
     }
     stage::Widget* w(const char* name) { return dialog->widget(name); }

@@ -33,15 +33,9 @@ protected:
     }
 
     FreeCoinsBubbleLayer* open() {
-        if (!scene) {
-            scene = h.run();
-        }
-        dialog = FreeCoinsBubbleLayer::create();
+        dialog = h.show([] { return FreeCoinsBubbleLayer::create(); });
+        scene = h.runningScene();
         EXPECT_NE(dialog, nullptr);
-        if (dialog) {
-            scene->addChild(dialog);
-            h.frames(20);
-        }
         return dialog;
     }
     stage::Widget* w(const char* name) { return dialog->widget(name); }

@@ -39,15 +39,9 @@ protected:
     }
     // The dialog on a running scene, its opening action over.
     LevelBubbleeSelected* open() {
-        if (!scene) {
-            scene = h.run();
-        }
-        dialog = LevelBubbleeSelected::create();
+        dialog = h.show([] { return LevelBubbleeSelected::create(); });
+        scene = h.runningScene();
         EXPECT_NE(dialog, nullptr);
-        if (dialog) {
-            scene->addChild(dialog);
-            h.frames(20);
-        }
         return dialog;
     }
     stage::Widget* w(const char* name) { return dialog->widget(name); }
