@@ -74,13 +74,13 @@ std::string arguments(std::size_t count) {
 
 // expect-profile's arguments, words[3] on; false with the reason when they are malformed.
 bool parseProfile(const std::vector<std::string>& words, ScriptCommand& out, std::string& why) {
-    const std::size_t given = words.size() - 3;
     for (const ProfileItem& item : kProfileItems) {
-        if (given == 0 || words[3] != item.name) {
+        if (words.size() < 4 || words[3] != item.name) {
             continue;
         }
         out.profile = item.profile;
-        const std::size_t wanted = item.perLevel ? 3 : 2;
+        const std::size_t given = words.size() - 4; // after what to look at
+        const std::size_t wanted = item.perLevel ? 2 : 1;
         if (given != wanted) {
             why = "expect-profile " + words[3] + " takes " + arguments(wanted) + ", got " +
                   std::to_string(given);

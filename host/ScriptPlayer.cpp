@@ -72,8 +72,8 @@ bool profileHolds(const ScriptCommand& command, std::string& why) {
         return true;
     case ScriptCommand::Profile::Stars:
         if (const int stars = profile.GetLevelStarNum(command.level); stars != command.number) {
-            why = "expected " + wanted + " stars for level " + level + ", the profile has " +
-                  std::to_string(stars);
+            why = "expected " + wanted + (command.number == 1 ? " star" : " stars") + " for level " + level +
+                  ", the profile has " + std::to_string(stars);
             return false;
         }
         return true;
