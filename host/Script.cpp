@@ -19,7 +19,7 @@ bool toNumber(const std::string& word, double& out) {
     return *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
-bool toTag(const std::string& word, int& out) {
+bool toInt(const std::string& word, int& out) {
     if (word.empty()) {
         return false;
     }
@@ -36,7 +36,7 @@ bool toTag(const std::string& word, int& out) {
 struct Verb {
     const char* name;
     ScriptCommand::Kind kind;
-    enum class Args { None, Point, Word, Tag } args;
+    enum class Args { None, Point, Word, Tag, WordAndText, Profile } args;
 };
 
 constexpr Verb kVerbs[] = {
@@ -49,8 +49,123 @@ constexpr Verb kVerbs[] = {
     {"back", ScriptCommand::Kind::Back, Verb::Args::None},
     {"screenshot", ScriptCommand::Kind::Screenshot, Verb::Args::Word},
     {"expect-scene", ScriptCommand::Kind::ExpectScene, Verb::Args::Word},
+    {"expect-widget", ScriptCommand::Kind::ExpectWidget, Verb::Args::Word},
+    {"expect-no-widget", ScriptCommand::Kind::ExpectNoWidget, Verb::Args::Word},
+    {"expect-text", ScriptCommand::Kind::ExpectText, Verb::Args::WordAndText},
+    {"expect-profile", ScriptCommand::Kind::ExpectProfile, Verb::Args::Profile},
     {"quit", ScriptCommand::Kind::Quit, Verb::Args::None},
 };
+
+struct ProfileItem {
+    const char* name;
+    ScriptCommand::Profile profile;
+    bool perLevel;
+};
+
+constexpr ProfileItem kProfileItems[] = {
+    {"unlocked", ScriptCommand::Profile::Unlocked, false},
+    {"stars", ScriptCommand::Profile::Stars, true},
+    {"score", ScriptCommand::Profile::Score, true},
+};
+
+std::string arguments(std::size_t count) {
+    return std::to_string(count) + " argument" + (count == 1 ? "" : "s");
+}
+
+// expect-profile's arguments, words[3] on; false with the reason when they are malformed.
+bool parseProfile(const std::vector<std::string>& words, ScriptCommand& out, std::string& why) {
+    for (const ProfileItem& item : kProfileItems) {
+        if (words.size() < 4 || words[3] != item.name) {
+            continue;
+        }
+        out.profile = item.profile;
+        const std::size_t given = words.size() - 4; // after what to look at
+        const std::size_t wanted = item.perLevel ? 2 : 1;
+        if (given != wanted) {
+            why = "expect-profile " + words[3] + " takes " + arguments(wanted) + ", got " +
+                  std::to_string(given);
+            return false;
+        }
+        int level = 0;
+        if (item.perLevel && (!toInt(words[4], level) || level < 1)) {
+            why = "'" + words[4] + "' is not a level";
+            return false;
+        }
+        const std::string& number = words[words.size() - 1];
+        if (!toInt(number, out.number) || out.number < 0) {
+            why = "'" + number + "' is not a whole number of at least 0";
+            return false;
+        }
+        out.level = level;
+        return true;
+    }
+    why = "expect-profile takes unlocked N, stars LEVEL N or score LEVEL MIN";
+    return false;
+}
+
+// A command's arguments, words[3] on; false with the reason when they are malformed.
+bool parseArguments(const Verb& verb, const std::vector<std::string>& words, ScriptCommand& out,
+                    std::string& why) {
+    const std::string& name = words[2];
+    const std::size_t given = words.size() - 3;
+    auto takes = [&](std::size_t wanted) {
+        if (given != wanted) {
+            why = name + " takes " + arguments(wanted) + ", got " + std::to_string(given);
+            return false;
+        }
+        return true;
+    };
+    switch (verb.args) {
+    case Verb::Args::None:
+        return takes(0);
+    case Verb::Args::Point: {
+        double x = 0;
+        double y = 0;
+        if (!takes(2)) {
+            return false;
+        }
+        if (!toNumber(words[3], x) || !toNumber(words[4], y)) {
+            why = name + " needs two numbers (design units)";
+            return false;
+        }
+        out.point = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    }
+    case Verb::Args::Tag:
+        if (!takes(1)) {
+            return false;
+        }
+        if (!toInt(words[3], out.tag)) {
+            why = "'" + words[3] + "' is not a node tag";
+            return false;
+        }
+        return true;
+    case Verb::Args::Word:
+        if (!takes(1)) {
+            return false;
+        }
+        out.text = words[3];
+        if (out.kind == ScriptCommand::Kind::ExpectScene && out.text != "menu" && out.text != "loading" &&
+            out.text != "level") {
+            why = "expect-scene takes menu, loading or level, got '" + out.text + "'";
+            return false;
+        }
+        return true;
+    case Verb::Args::WordAndText:
+        if (given < 2) {
+            why = name + " takes a widget name and a text, got " + arguments(given);
+            return false;
+        }
+        out.text = words[3];
+        for (std::size_t i = 4; i < words.size(); ++i) {
+            out.shown += (i > 4 ? " " : "") + words[i]; // the words of the text, one space apart
+        }
+        return true;
+    case Verb::Args::Profile:
+        return parseProfile(words, out, why);
+    }
+    return false;
+}
 
 // One line's command; false with the reason (without the line number) when it is malformed.
 bool parseLine(const std::vector<std::string>& words, ScriptCommand& out, std::string& why) {
@@ -63,47 +178,10 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& out, std::s
         return false;
     }
     const std::string& name = words[2];
-    const std::size_t given = words.size() - 3;
     for (const Verb& verb : kVerbs) {
-        if (name != verb.name) {
-            continue;
-        }
-        out.kind = verb.kind;
-        const std::size_t wanted = verb.args == Verb::Args::None    ? 0
-                                   : verb.args == Verb::Args::Point ? 2
-                                                                    : 1;
-        if (given != wanted) {
-            why = name + " takes " + std::to_string(wanted) + " argument" + (wanted == 1 ? "" : "s") + ", got " +
-                  std::to_string(given);
-            return false;
-        }
-        switch (verb.args) {
-        case Verb::Args::None:
-            return true;
-        case Verb::Args::Point: {
-            double x = 0;
-            double y = 0;
-            if (!toNumber(words[3], x) || !toNumber(words[4], y)) {
-                why = name + " needs two numbers (design units)";
-                return false;
-            }
-            out.point = {static_cast<float>(x), static_cast<float>(y)};
-            return true;
-        }
-        case Verb::Args::Tag:
-            if (!toTag(words[3], out.tag)) {
-                why = "'" + words[3] + "' is not a node tag";
-                return false;
-            }
-            return true;
-        case Verb::Args::Word:
-            out.text = words[3];
-            if (out.kind == ScriptCommand::Kind::ExpectScene && out.text != "menu" && out.text != "loading" &&
-                out.text != "level") {
-                why = "expect-scene takes menu, loading or level, got '" + out.text + "'";
-                return false;
-            }
-            return true;
+        if (name == verb.name) {
+            out.kind = verb.kind;
+            return parseArguments(verb, words, out, why);
         }
     }
     why = "unknown command '" + name + "'";

@@ -3,6 +3,8 @@
 //   at SECONDS tap X Y | press X Y | move X Y | release X Y   (design units)
 //   at SECONDS tap-widget NAME | tap-node TAG | back | screenshot PATH
 //   at SECONDS expect-scene menu|loading|level | quit
+//   at SECONDS expect-widget NAME | expect-no-widget NAME | expect-text NAME TEXT...
+//   at SECONDS expect-profile unlocked N | expect-profile stars LEVEL N | expect-profile score LEVEL MIN
 // "#" starts a comment; blank lines are ignored. Times are seconds since launch and never go back.
 
 #include "stage/Geometry.h"
@@ -12,13 +14,36 @@
 
 /// One command of a script.
 struct ScriptCommand {
-    enum class Kind { Tap, Press, Move, Release, TapWidget, TapNode, Back, Screenshot, ExpectScene, Quit };
-    double at = 0.0;   ///< seconds since launch
+    enum class Kind {
+        Tap,
+        Press,
+        Move,
+        Release,
+        TapWidget,
+        TapNode,
+        Back,
+        Screenshot,
+        ExpectScene,
+        ExpectWidget,
+        ExpectNoWidget,
+        ExpectText,
+        ExpectProfile,
+        Quit
+    };
+    /// What expect-profile looks at.
+    enum class Profile { Unlocked, Stars, Score };
+    double at = 0.0; ///< seconds since launch
     Kind kind = Kind::Quit;
     stage::Vec2 point; ///< Tap, Press, Move, Release: design units
-    std::string text;  ///< TapWidget: the widget name; Screenshot: the path; ExpectScene: the scene
-    int tag = 0;       ///< TapNode
-    int line = 0;      ///< where it was written, for messages
+    /// TapWidget, ExpectWidget, ExpectNoWidget, ExpectText: the widget name; Screenshot: the path;
+    /// ExpectScene: the scene
+    std::string text;
+    std::string shown;                   ///< ExpectText: the text the widget must show
+    int tag = 0;                         ///< TapNode
+    Profile profile = Profile::Unlocked; ///< ExpectProfile
+    int level = 0;                       ///< ExpectProfile stars and score: the level
+    int number = 0;                      ///< ExpectProfile: the unlocked level, the stars or the least score
+    int line = 0;                        ///< where it was written, for messages
 };
 
 /// Reads a whole script; false with "line N: what is wrong" in error at the first bad line (out

@@ -3,10 +3,13 @@
 #include "app/GameBubbleScene.h"
 #include "app/LoadLevelLayer.h"
 #include "app/MainBubbleScene.h"
+#include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Node.h"
 #include "stage/Scene.h"
 #include "stage/Scheduler.h"
+#include "stage/ui/AtlasLabel.h"
+#include "stage/ui/TextLabel.h"
 #include "stage/ui/Widget.h"
 
 #include <cstdio>
@@ -35,6 +38,54 @@ template <class Match> stage::Node* findVisible(stage::Node* root, const Match& 
         }
     }
     return nullptr;
+}
+
+std::string noVisibleWidget(const std::string& name) {
+    return "no visible widget '" + name + "' in the running scene (" + runningSceneName() + ")";
+}
+
+// The text a label widget shows; false when the widget shows no text of its own.
+bool shownText(const stage::Node& widget, std::string& out) {
+    if (const auto* atlas = dynamic_cast<const stage::AtlasLabel*>(&widget)) {
+        out = atlas->getString();
+        return true;
+    }
+    if (const auto* label = dynamic_cast<const stage::TextLabel*>(&widget)) {
+        out = label->getText();
+        return true;
+    }
+    return false;
+}
+
+// Checks the stored progress as command says; false with the reason when it does not hold.
+bool profileHolds(const ScriptCommand& command, std::string& why) {
+    UserData& profile = *UserData::sharedUserData();
+    const std::string level = std::to_string(command.level);
+    const std::string wanted = std::to_string(command.number);
+    switch (command.profile) {
+    case ScriptCommand::Profile::Unlocked:
+        if (const int unlocked = profile.GetUnlockLevel(); unlocked != command.number) {
+            why = "expected level " + wanted + " to be the last unlocked, the profile has " +
+                  std::to_string(unlocked);
+            return false;
+        }
+        return true;
+    case ScriptCommand::Profile::Stars:
+        if (const int stars = profile.GetLevelStarNum(command.level); stars != command.number) {
+            why = "expected " + wanted + (command.number == 1 ? " star" : " stars") + " for level " + level +
+                  ", the profile has " + std::to_string(stars);
+            return false;
+        }
+        return true;
+    case ScriptCommand::Profile::Score:
+        if (const int score = profile.GetLevelScore(command.level); score < command.number) {
+            why = "expected a score of at least " + wanted + " for level " + level + ", the profile has " +
+                  std::to_string(score);
+            return false;
+        }
+        return true;
+    }
+    return true;
 }
 
 } // namespace
@@ -70,8 +121,8 @@ stage::Node* findVisibleNode(stage::Node* root, int tag) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Inject inject, bool endWhenDone)
     : commands_(std::move(commands)), inject_(std::move(inject)), endWhenDone_(endWhenDone) {
-    stage::Director::getInstance().getScheduler().schedule([this](float dt) { step(dt); }, this, kTimerKey, 0.0f,
-                                                           stage::kRepeatForever, 0.0f, false);
+    stage::Director::getInstance().getScheduler().schedule([this](float dt) { step(dt); }, this, kTimerKey,
+                                                           0.0f, stage::kRepeatForever, 0.0f, false);
 }
 
 ScriptPlayer::~ScriptPlayer() {
@@ -167,9 +218,50 @@ bool ScriptPlayer::run(const ScriptCommand& command) {
         }
         return true;
     }
+    case Kind::ExpectWidget:
+        if (!findVisibleWidget(director.getRunningScene(), command.text)) {
+            fail(command, noVisibleWidget(command.text));
+            return false;
+        }
+        return true;
+    case Kind::ExpectNoWidget:
+        if (findVisibleWidget(director.getRunningScene(), command.text)) {
+            fail(command, "the widget '" + command.text + "' is visible in the running scene (" +
+                              runningSceneName() + ")");
+            return false;
+        }
+        return true;
+    case Kind::ExpectText:
+        return expectText(command, findVisibleWidget(director.getRunningScene(), command.text));
+    case Kind::ExpectProfile: {
+        std::string why;
+        if (!profileHolds(command, why)) {
+            fail(command, why);
+            return false;
+        }
+        return true;
+    }
     case Kind::Quit:
         inject_({stage::InputEvent::Type::Quit, 0, {}});
         return true;
+    }
+    return true;
+}
+
+bool ScriptPlayer::expectText(const ScriptCommand& command, const stage::Node* widget) {
+    std::string shown;
+    if (!widget) {
+        fail(command, noVisibleWidget(command.text));
+        return false;
+    }
+    if (!shownText(*widget, shown)) {
+        fail(command, "the widget '" + command.text + "' is not a text or number label");
+        return false;
+    }
+    if (shown != command.shown) {
+        fail(command,
+             "the widget '" + command.text + "' shows '" + shown + "', expected '" + command.shown + "'");
+        return false;
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // Plays a script (see Script.h) into the running game: every frame it runs the commands that are
 // due, putting fingers and keys into the backend's input queue exactly where a person's would
 // arrive. A command that cannot be carried out (no such widget, the wrong scene, a screenshot that
-// cannot be written) stops the run with a message and a failing status.
+// cannot be written) or a check that does not hold (a widget, a text, the stored progress) stops
+// the run with a message and a failing status.
 
 #include "host/Script.h"
 #include "stage/Backend.h"
@@ -50,6 +51,7 @@ public:
 private:
     bool run(const ScriptCommand& command);
     bool tapNode(const ScriptCommand& command, stage::Node* node, const std::string& what);
+    bool expectText(const ScriptCommand& command, const stage::Node* widget);
     void touch(stage::InputEvent::Type type, stage::Vec2 designPoint);
     void fail(const ScriptCommand& command, const std::string& why);
 

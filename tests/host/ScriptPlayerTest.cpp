@@ -2,9 +2,12 @@
 
 #include "app/LoadLevelLayer.h"
 #include "app/MainBubbleScene.h"
+#include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/MenuItemSprite.h"
 #include "stage/Sprite.h"
+#include "stage/ui/AtlasLabel.h"
+#include "stage/ui/TextLabel.h"
 #include "support/ScreenHarness.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +24,8 @@ protected:
         std::vector<ScriptCommand> commands;
         std::string error;
         EXPECT_TRUE(parseScript(text, commands, error)) << error;
-        return std::make_unique<ScriptPlayer>(std::move(commands),
-                                              [this](const stage::InputEvent& e) { sent.push_back(e); }, true);
+        return std::make_unique<ScriptPlayer>(
+            std::move(commands), [this](const stage::InputEvent& e) { sent.push_back(e); }, true);
     }
 
     ScreenHarness harness{{1080, 1920}}; // content scale 1.5: points are sent in window pixels
@@ -31,7 +34,8 @@ protected:
 
 TEST_F(ScriptPlayerTest, TouchesArriveAtTheirTimeInWindowPixelsAndTapsLiftAFrameLater) {
     harness.run();
-    auto player = play("at 0.5 tap 100 200\nat 0.5 press 10 20\nat 1 move 30 40\nat 1 release 30 40\nat 1 back\n");
+    auto player =
+        play("at 0.5 tap 100 200\nat 0.5 press 10 20\nat 1 move 30 40\nat 1 release 30 40\nat 1 back\n");
     harness.seconds(0.45f);
     EXPECT_TRUE(sent.empty());
     for (int frame = 0; frame < 10 && sent.empty(); ++frame) {
@@ -104,6 +108,91 @@ TEST_F(ScriptPlayerTest, ExpectSceneNamesTheGamesScenes) {
     EXPECT_NE(player->failure().find("expected the level scene, but the running scene is the loading scene"),
               std::string::npos)
         << player->failure();
+}
+
+// Each script's first failure, or "" when it passes; every script gets a player of its own.
+class ScriptCheckTest : public ScriptPlayerTest {
+protected:
+    struct Case {
+        const char* script;
+        const char* fails; ///< part of the failure; null when the script passes
+    };
+
+    void expectOutcomes(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.script);
+            auto player = play(std::string("at 0 ") + c.script + "\n");
+            harness.frames(2);
+            ASSERT_TRUE(player->isDone());
+            if (!c.fails) {
+                EXPECT_EQ(player->status(), 0) << player->failure();
+                continue;
+            }
+            EXPECT_EQ(player->status(), 1);
+            EXPECT_EQ(player->failure().rfind("line 1 (at 0.00 s): ", 0), 0u) << player->failure();
+            EXPECT_NE(player->failure().find(c.fails), std::string::npos) << player->failure();
+        }
+    }
+};
+
+TEST_F(ScriptCheckTest, WidgetAndTextChecksSeeOnlyVisibleWidgets) {
+    stage::Scene* scene = harness.run();
+    stage::AtlasLabel* score = stage::AtlasLabel::create();
+    score->setName("AtlasLabel_score");
+    score->setString("265");
+    scene->addChild(score);
+    stage::TextLabel* notice = stage::TextLabel::create();
+    notice->setName("notice");
+    notice->setText("Drag to aim");
+    scene->addChild(notice);
+    stage::Widget* hiddenPanel = stage::Widget::create();
+    hiddenPanel->setVisible(false);
+    stage::Widget* star = stage::Widget::create();
+    star->setName("win_3star"); // shown itself, but under a hidden panel
+    hiddenPanel->addChild(star);
+    scene->addChild(hiddenPanel);
+    stage::Sprite* notAWidget = stage::Sprite::create();
+    notAWidget->setName("btn_continue");
+    scene->addChild(notAWidget);
+
+    expectOutcomes({
+        {"expect-widget AtlasLabel_score", nullptr},
+        {"expect-widget win_3star", "no visible widget 'win_3star' in the running scene (none)"},
+        {"expect-widget btn_continue", "no visible widget 'btn_continue'"},
+        {"expect-no-widget win_3star", nullptr},
+        {"expect-no-widget notice", "the widget 'notice' is visible in the running scene (none)"},
+        {"expect-text AtlasLabel_score 265", nullptr},
+        {"expect-text notice Drag to  aim", nullptr},
+        {"expect-text AtlasLabel_score 26", "the widget 'AtlasLabel_score' shows '265', expected '26'"},
+        {"expect-text win_3star 1", "no visible widget 'win_3star'"},
+    });
+    stage::Widget* panel = stage::Widget::create();
+    panel->setName("win_panel");
+    scene->addChild(panel);
+    expectOutcomes({{"expect-text win_panel 1", "the widget 'win_panel' is not a text or number label"}});
+}
+
+TEST_F(ScriptCheckTest, ProfileChecksReadTheStoredProgress) {
+    harness.run();
+    UserData& profile = *UserData::sharedUserData();
+    expectOutcomes({
+        {"expect-profile unlocked 1", nullptr}, // a fresh profile
+        {"expect-profile stars 1 0", nullptr},
+        {"expect-profile score 1 0", nullptr},
+    });
+    profile.SetUnlockLevel(3, true);
+    profile.SetLevelStarNum(2, 2);
+    profile.SetLevelScore(2, 500);
+    expectOutcomes({
+        {"expect-profile unlocked 3", nullptr},
+        {"expect-profile unlocked 2", "expected level 2 to be the last unlocked, the profile has 3"},
+        {"expect-profile stars 2 2", nullptr},
+        {"expect-profile stars 2 3", "expected 3 stars for level 2, the profile has 2"},
+        {"expect-profile stars 3 1", "expected 1 star for level 3, the profile has 0"},
+        {"expect-profile score 2 500", nullptr},
+        {"expect-profile score 2 499", nullptr},
+        {"expect-profile score 2 501", "expected a score of at least 501 for level 2, the profile has 500"},
+    });
 }
 
 } // namespace

@@ -39,6 +39,41 @@ TEST(ScriptTest, ReadsEveryCommandWithItsTimeAndLine) {
     EXPECT_EQ(commands[9].line, 12);
 }
 
+TEST(ScriptTest, ReadsTheChecks) {
+    const std::string text = "at 1 expect-widget btn_continue\n"
+                             "at 1 expect-no-widget win_3star\n"
+                             "at 1 expect-text AtlasLabel_score 265\n"
+                             "at 1 expect-text notice Drag   to aim  # words keep one space between them\n"
+                             "at 1 expect-profile unlocked 2\n"
+                             "at 1 expect-profile stars 1 3\n"
+                             "at 1 expect-profile score 12 0\n";
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript(text, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 7u);
+    EXPECT_EQ(commands[0].kind, Kind::ExpectWidget);
+    EXPECT_EQ(commands[0].text, "btn_continue");
+    EXPECT_EQ(commands[1].kind, Kind::ExpectNoWidget);
+    EXPECT_EQ(commands[1].text, "win_3star");
+    EXPECT_EQ(commands[2].kind, Kind::ExpectText);
+    EXPECT_EQ(commands[2].text, "AtlasLabel_score");
+    EXPECT_EQ(commands[2].shown, "265");
+    EXPECT_EQ(commands[3].shown, "Drag to aim");
+    using Profile = ScriptCommand::Profile;
+    const struct {
+        Profile profile;
+        int level;
+        int number;
+    } profiles[] = {{Profile::Unlocked, 0, 2}, {Profile::Stars, 1, 3}, {Profile::Score, 12, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const ScriptCommand& c = commands[4 + i];
+        EXPECT_EQ(c.kind, Kind::ExpectProfile) << i;
+        EXPECT_EQ(c.profile, profiles[i].profile) << i;
+        EXPECT_EQ(c.level, profiles[i].level) << i;
+        EXPECT_EQ(c.number, profiles[i].number) << i;
+    }
+}
+
 TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
     struct Case {
         const char* line;
@@ -59,6 +94,18 @@ TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
         {"at 1 tap-node 99999999999", "is not a node tag"},
         {"at 1 expect-scene map", "expect-scene takes menu, loading or level"},
         {"at 0.5 back", "is before the line above"},
+        {"at 1 expect-widget", "expect-widget takes 1 argument, got 0"},
+        {"at 1 expect-no-widget a b", "expect-no-widget takes 1 argument, got 2"},
+        {"at 1 expect-text AtlasLabel_score", "expect-text takes a widget name and a text, got 1 argument"},
+        {"at 1 expect-profile", "expect-profile takes unlocked N, stars LEVEL N or score LEVEL MIN"},
+        {"at 1 expect-profile coins 5", "expect-profile takes unlocked N"},
+        {"at 1 expect-profile unlocked", "expect-profile unlocked takes 1 argument, got 0"},
+        {"at 1 expect-profile stars 2", "expect-profile stars takes 2 arguments, got 1"},
+        {"at 1 expect-profile score 1 2 3", "expect-profile score takes 2 arguments, got 3"},
+        {"at 1 expect-profile stars 0 1", "'0' is not a level"},
+        {"at 1 expect-profile stars one 1", "'one' is not a level"},
+        {"at 1 expect-profile score 1 -5", "'-5' is not a whole number of at least 0"},
+        {"at 1 expect-profile unlocked 2.5", "'2.5' is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
