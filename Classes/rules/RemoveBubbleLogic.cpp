@@ -747,6 +747,11 @@ bool RemoveBubbleLogic::bubblesInMotion() const {
             !(bubble->getIsfall() && !body->IsAwake())) {
             return true;
         }
+        // A popped bubble waits its turn before its pop starts and its points count: a board
+        // called at rest in between would end a level won by its last shot as lost.
+        if (bubble && bubble->getIsWaitRemove()) {
+            return true;
+        }
     }
     return false;
 }

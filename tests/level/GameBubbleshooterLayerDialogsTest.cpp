@@ -291,6 +291,23 @@ TEST_F(GameBubbleshooterLayerDialogsTest, OfferAskedToHideBeforeOneWasMadeDoesNo
     EXPECT_EQ(stage::UserDefault::getInstance().getIntegerForKey("GAME_RESURRECTION", 0), 0);
 }
 
+TEST_F(GameBubbleshooterLayerDialogsTest, ALevelWonByItsLastShotEndsWon) {
+    // The popped row waits its turn (0.07 s a bubble) before its points count; the end must wait too.
+    stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 100000); // no rating prompt
+    ASSERT_TRUE(h.open(LevelBuilder()
+                           .row(0, "hong hong hong hong hong hong hong hong hong hong hong")
+                           .goal(1, 11, "hong")
+                           .stars(10, 20, 1000000)
+                           .ballNumber(1)
+                           .shots({"hong"})));
+    ASSERT_TRUE(h.untilPlayable());
+    ASSERT_TRUE(shootTheLastShot());
+    GameBubbleResult* result = dialog<GameBubbleResult>(kResultDialogTag);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+    EXPECT_GE(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().stars, 2);
+}
+
 TEST_F(GameBubbleshooterLayerDialogsTest, AfterAResurrectionRunningOutAgainOpensTheResult) {
     h.host->setAnswer("callIsVideoReady", true);
     open(3, LevelBuilder().goal(1, 50, "hong").ballNumber(1));
