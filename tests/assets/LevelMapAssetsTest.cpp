@@ -37,8 +37,9 @@ TEST_F(LevelMapAssetsTest, TheTopBarHasTheWidgetsTheMapLooksUpOnTheScreen) {
             {button->getContentSize().width / 2, button->getContentSize().height / 2});
         EXPECT_TRUE(stage::Rect(0, 1130, 720, 150).containsPoint(centre)) << name << " is not in the top bar";
     }
-    EXPECT_TRUE(
-        exists(dynamic_cast<stage::Button*>(group->findWidgetByName("btn_coins"))->getDisabledPicture()));
+    auto* coinsButton = dynamic_cast<stage::Button*>(group->findWidgetByName("btn_coins"));
+    ASSERT_NE(coinsButton, nullptr);
+    EXPECT_TRUE(exists(coinsButton->getDisabledPicture()));
     auto* coins = dynamic_cast<stage::AtlasLabel*>(group->findWidgetByName("AtlasLabel_coins"));
     ASSERT_NE(coins, nullptr) << "AtlasLabel_coins is not an atlas label";
     coins->setString("1234567");

@@ -32,7 +32,9 @@ protected:
     }
     static std::string fixtureText(const std::string& relativePath) {
         std::ifstream in(fixturesDir() + "/" + relativePath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     UserData& profile() { return *UserData::sharedUserData(); }
     stage::UserDefault& store() { return stage::UserDefault::getInstance(); }

@@ -18,6 +18,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sstream>
 
 using board_test::LevelBuilder;
 using board_test::LevelHarness;
@@ -35,7 +36,9 @@ protected:
     // guide, whose pictures a text page of another level must hide.
     void useGuide(const std::string& pages) {
         std::ifstream in(LevelHarness::resourcesDir() + "/UI/ui_cfg.json", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string text = read.str();
         rapidjson::Document config;
         config.Parse(text.c_str(), text.size());
         ASSERT_TRUE(config.IsObject());

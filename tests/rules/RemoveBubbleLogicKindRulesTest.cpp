@@ -139,7 +139,9 @@ TEST_F(SpecialBubbleTest, FireballPopsWhatItTouchesUntilAGem) {
     Bubble* fireball = keep(shot());
     fireball->changeToHuoQiu();
     EXPECT_TRUE(fireball->getIsHuoQiu());
-    EXPECT_TRUE(fixture(fireball)->IsSensor());
+    const b2Fixture* fireballFixture = fixture(fireball);
+    ASSERT_NE(fireballFixture, nullptr);
+    EXPECT_TRUE(fireballFixture->IsSensor());
     // Five contacts, the third with a gem: the fourth and the fifth pop nothing.
     for (int col : {1, 2, 5, 6, 8}) {
         queue(ContactQueue::Fireball, fireball, at(0, col));

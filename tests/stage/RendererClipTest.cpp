@@ -14,7 +14,9 @@ TEST(RendererClipTest, ClipsNestByIntersectingAndUnwindInOrder) {
     ASSERT_NE(renderer.currentClip(), nullptr);
     EXPECT_EQ(*renderer.currentClip(), stage::Rect(50, 60, 50, 40));
     renderer.pushClip({500, 500, 10, 10}); // apart from the clip in force: nothing shows
-    EXPECT_EQ(renderer.currentClip()->size, stage::Size(0, 0));
+    const stage::Rect* apart = renderer.currentClip();
+    ASSERT_NE(apart, nullptr);
+    EXPECT_EQ(apart->size, stage::Size(0, 0));
     renderer.popClip();
     renderer.popClip();
     EXPECT_EQ(*renderer.currentClip(), stage::Rect(0, 0, 100, 100));

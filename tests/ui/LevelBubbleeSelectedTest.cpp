@@ -159,8 +159,11 @@ TEST_F(LevelBubbleeSelectedTest, ShowsTheLevelItsStarsAndItsGoal) {
         UserData::sharedUserData()->setCurrentLevel(level);
         UserData::sharedUserData()->SetLevelStarNum(level, c.kind); // 0, 1, 2 stars
         ASSERT_TRUE(open());
-        EXPECT_EQ(dynamic_cast<stage::AtlasLabel*>(w("level_data"))->getString(), std::to_string(level));
-        EXPECT_EQ(dynamic_cast<stage::TextLabel*>(w("clear_label"))->getText(), c.text);
+        auto* levelLabel = dynamic_cast<stage::AtlasLabel*>(w("level_data"));
+        auto* goalText = dynamic_cast<stage::TextLabel*>(w("clear_label"));
+        ASSERT_TRUE(levelLabel && goalText);
+        EXPECT_EQ(levelLabel->getString(), std::to_string(level));
+        EXPECT_EQ(goalText->getText(), c.text);
         auto* picture = dynamic_cast<stage::ImageView*>(w("selected_pic"));
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->getPicture(), c.picture);
