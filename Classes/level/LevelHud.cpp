@@ -1,5 +1,6 @@
 #include "level/LevelHud.h"
 
+#include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/ImageView.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr const char* kHudFile = "UI/Game_UI.ExportJson";
+constexpr float kDesignHeight = 1280.0f;
 constexpr const char* kRequiredWidgets[] = {"main_progress_bar", "main_goal",      "main_goal_pic",
                                             "main_score",        "AtlasLabel_num", "main_pause_bt"};
 constexpr const char* kStarSlots[LevelHud::kSlots] = {"main_star1_1", "main_star2_1", "main_star3_1"};
@@ -48,6 +50,22 @@ void setWidgetText(stage::Widget* widget, const std::string& text) {
     }
 }
 
+void LevelHud::keepTopBarAtTheTop() {
+    // The top bar belongs to the top of the screen, where the board starts its field and the goal
+    // objects fly to: on screens taller than the design it moves up with the visible top, and so
+    // does what the layout puts on it (the goal picture and its counter sit beside the bar).
+    const float extraHeight = stage::Director::getInstance().getVisibleSize().height - kDesignHeight;
+    if (!goalPanel_ || !goalPanel_->getParent() || extraHeight <= 0.0f) {
+        return;
+    }
+    const float barBottom = goalPanel_->getPositionY();
+    for (stage::Node* part : goalPanel_->getParent()->getChildren()) {
+        if (part->getPositionY() >= barBottom) {
+            part->setPositionY(part->getPositionY() + extraHeight);
+        }
+    }
+}
+
 void LevelHud::build(stage::Node* parent, int zOrder, const stage::Vec2& shift) {
     root_ = stage::TouchGroup::create();
     if (stage::Widget* layout = stage::LayoutReader::getInstance().widgetFromFile(kHudFile)) {
@@ -65,6 +83,7 @@ void LevelHud::build(stage::Node* parent, int zOrder, const stage::Vec2& shift) 
     bar_ = dynamic_cast<stage::LoadingBar*>(widget("main_progress_bar"));
     goalPicture_ = widget("main_goal_pic");
     goalPanel_ = widget("main_goal");
+    keepTopBarAtTheTop();
     pause_ = widget("main_pause_bt");
     for (std::size_t k = 0; k < kSlots; ++k) {
         skills_[k] = SkillSlot{dynamic_cast<stage::ImageView*>(widget(kSkillPictures[k])),

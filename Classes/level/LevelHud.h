@@ -81,6 +81,7 @@ public:
     stage::Widget* getGoalPanel() const;
 
 private:
+    void keepTopBarAtTheTop();
     struct SkillSlot {
         stage::ImageView* picture = nullptr;
         stage::Widget* number = nullptr;

@@ -59,6 +59,19 @@ TEST_F(GameBubbleshooterLayerTest, HudShowsTheLevelsCounters) {
     EXPECT_EQ(barPercent(), 0);
 }
 
+TEST(GameBubbleshooterLayerScreenTest, TheTopBarStaysAtTheTopOfTallScreens) {
+    for (const stage::Size frame :
+         {stage::Size{720, 1280}, stage::Size{720, 1560}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.height);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).shots({"hong"})));
+        stage::Widget* bar = h.controller->widget("main_goal");
+        ASSERT_NE(bar, nullptr);
+        const stage::Vec2 top = bar->convertToWorldSpace({0, bar->getContentSize().height});
+        EXPECT_FLOAT_EQ(top.y, stage::Director::getInstance().getVisibleSize().height);
+    }
+}
+
 TEST_F(GameBubbleshooterLayerTest, BuildingTheHudAsksTheHostToHideItsBanner) {
     auto bridge = std::make_unique<RecordingBridge>();
     RecordingBridge* host = bridge.get();
