@@ -4,6 +4,9 @@
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
+#include "data/GlobalData.h"
+#include "data/SharedGameData.h"
+#include "data/UiConfig.h"
 #include "host/ScriptPlayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -111,6 +114,19 @@ int main(int argc, char** argv) {
     stage::applyFolderOptions(options, "../Resources");
     if (!stage::installSdlBackend(options, "Quellmoor")) {
         return 1;
+    }
+    if (game.level) {
+        // Counted from the resource folder the run uses; an empty level would never end.
+        GlobalData::sharedGlobalData(); // its start counts the level files
+        const int levels = UiConfig::getInstance()->getMaxConfigLevel();
+        if (*game.level > levels) {
+            std::fprintf(
+                stderr,
+                "quellmoor: --level %d: the game has %d levels (Level/Level_1.json to Level_%d.json)\n",
+                *game.level, levels, levels);
+            destroySharedGameData();
+            return 2;
+        }
     }
     const bool scripted = !game.script.empty();
     if (scripted && options.headless && options.frames == 0) {

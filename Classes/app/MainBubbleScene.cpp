@@ -132,7 +132,7 @@ void MainBubbleScene::keyBackClicked() {
             gift->removeFromParentAndCleanup(true);
             return;
         }
-        if (levelMap_->closelayer(nullptr)) {
+        if (levelMap_->closelayer(nullptr) || levelMap_->closePurchaseDialog()) {
             STAGE_LOG_DEBUG("menu", "back key: the level map closed its dialog");
             return;
         }

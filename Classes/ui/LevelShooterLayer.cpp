@@ -281,6 +281,18 @@ bool LevelShooterLayer::closelayer(stage::Ref*) {
     return true;
 }
 
+bool LevelShooterLayer::closePurchaseDialog() {
+    // The purchase dialog took the level start dialog's place: asked to close, it goes the way
+    // its own close request goes ("buy_close_msg"), and the level start dialog comes back.
+    for (stage::Node* child : getChildren()) {
+        if (dynamic_cast<BuyTool*>(child)) {
+            stage::NotificationCenter::getInstance().postNotification("close_buy_layer");
+            return true;
+        }
+    }
+    return false;
+}
+
 void LevelShooterLayer::buySkill() {
     refreshShow();
     if (BuyTool* buy = BuyTool::create()) {

@@ -52,6 +52,9 @@ public:
     void setDelegate(UiDelegate* delegate) { delegate_ = delegate; }
     /// Removes the open level start dialog and says true, or says false when none is open.
     bool closelayer(stage::Ref* sender);
+    /// Asks an open purchase dialog to close (it brings the level start dialog back) and says true,
+    /// or says false when none is open: the back key's way out of it.
+    bool closePurchaseDialog();
     /// Shows the coin balance and the free-coins button as the host allows.
     void refreshShow();
     /// A coin pack was credited (sender null: with the coin animation), then refreshShow().

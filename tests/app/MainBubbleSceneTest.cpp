@@ -3,7 +3,9 @@
 #include "app/LoadingPicture.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
+#include "stage/NotificationCenter.h"
 #include "support/ScreenHarness.h"
+#include "ui/BuyTool.h"
 #include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelShooterLayer.h"
@@ -110,6 +112,18 @@ TEST_F(MainBubbleSceneTest, BackOnTheMapClosesAnOpenGiftBoxFirst) {
     EXPECT_EQ(menu->getLevelMap(), map) << "the map stays for the next key";
     harness.backKey();
     EXPECT_EQ(menu->getLevelMap(), nullptr);
+}
+
+TEST_F(MainBubbleSceneTest, BackOnTheMapClosesThePurchaseDialogBackToTheLevelStartDialog) {
+    MainBubbleScene* menu = open(kFirstScreenLevelMap);
+    LevelShooterLayer* map = menu->getLevelMap();
+    stage::NotificationCenter::getInstance().postNotification("selected_addskill_msg");
+    ASSERT_NE(screen_test::findNode<BuyTool>(map), nullptr);
+    harness.backKey();
+    harness.frames(30);
+    EXPECT_EQ(menu->getLevelMap(), map) << "the map stays";
+    EXPECT_EQ(screen_test::findNode<BuyTool>(map), nullptr);
+    EXPECT_NE(map->getSelectedLayer(), nullptr);
 }
 
 TEST_F(MainBubbleSceneTest, EveryRequestTagDoesItsOneThing) {

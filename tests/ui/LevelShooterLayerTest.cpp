@@ -331,6 +331,20 @@ TEST_F(LevelShooterLayerTest, TheSkillPurchaseRoundTripReopensTheLevelStartDialo
     }
 }
 
+TEST_F(LevelShooterLayerTest, ClosingThePurchaseDialogBringsBackTheLevelStartDialog) {
+    useLevels(5, 5);
+    ASSERT_NE(open(3, 1), nullptr);
+    harness.tap(ScreenHarness::centreOf(*button(2)));
+    map->getSelectedLayer()->removeFromParent();
+    stage::NotificationCenter::getInstance().postNotification("selected_addskill_msg");
+    ASSERT_NE(findNode<BuyTool>(map), nullptr);
+    EXPECT_FALSE(map->closelayer(nullptr));
+    EXPECT_TRUE(map->closePurchaseDialog());
+    harness.frames(30);
+    EXPECT_EQ(findNode<BuyTool>(map), nullptr);
+    EXPECT_NE(map->getSelectedLayer(), nullptr);
+}
+
 TEST_F(LevelShooterLayerTest, TheCoinLabelShowsTheBalanceAndANegativeOneAsZero) {
     UserData::sharedUserData()->SetUserGold(-40);
     ASSERT_NE(open(1, 1), nullptr);
