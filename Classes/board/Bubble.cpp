@@ -444,7 +444,9 @@ stage::Vec2 Bubble::drawnCellPosition() const {
 }
 
 void Bubble::removeBubble() {
-    if (isWaitRemove_) {
+    // A bubble is removed once: waiting for its turn, or already past it (its turn would not come
+    // again, and the board would wait for it for ever).
+    if (isWaitRemove_ || isRemoveBack_) {
         return;
     }
     map_->delegate().sureRemoveBubble(this);

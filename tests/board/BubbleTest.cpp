@@ -62,6 +62,9 @@ TEST_F(BubbleTest, RemovingTwiceSchedulesOneRemoval) {
     b->removeBubbleCallback(); // a second run of the pop does nothing more
     EXPECT_EQ(h.recorder.scores, std::vector<int>{5});
     EXPECT_EQ(b->getTag(), 75687);
+    b->removeBubble(); // nor does a removal asked for once the pop has started
+    EXPECT_EQ(h.recorder.removalsStarted.size(), 1u);
+    EXPECT_FALSE(b->getIsWaitRemove()) << "the board would wait for a turn that never comes";
     ASSERT_TRUE(h.runUntil([&] { return b->getParent() == nullptr; }, 60)) << "gone when its pop ends";
 }
 
