@@ -6,12 +6,6 @@
 #include "stage/Director.h"
 #include "stage/Scene.h"
 
-namespace {
-
-constexpr float kDesignWidth = 720.0f;
-
-} // namespace
-
 GameBubbleshooterLayer* runningLevelController() {
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     stage::Node* level = scene ? scene->getChildByTag(kGameBubbleSceneTag) : nullptr;
