@@ -45,5 +45,4 @@ private:
     stage::Slider* soundSlider_ = nullptr;   // in the layout
     stage::CheckBox* musicBox_ = nullptr;    // in the layout
     stage::CheckBox* soundBox_ = nullptr;    // in the layout
-    stage::Widget* levelLabel_ = nullptr;    // in the layout, optional
 };
