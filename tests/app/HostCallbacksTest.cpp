@@ -16,6 +16,7 @@ using screen_test::findNode;
 
 class HostCallbacksTest : public ::testing::Test {
 protected:
+    HostCallbacksTest() { OpJni::_coinsReward = 0; }
     void openLevel() {
         ASSERT_TRUE(h.open(LevelBuilder()
                                .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
