@@ -99,6 +99,25 @@ void Launcher::initReadyBubble() {
     settle->setTag(kLauncherMoveActionTag);
 }
 
+void Launcher::reloadReadyBubbles() {
+    // A launcher left with a bubble (the last shot's waiting one moved up) and no waiting bubble
+    // would fire it and then stand empty with shots still to play.
+    for (Bubble* b : {launcherBubble_.get(), waitingBubble_.get()}) {
+        if (b && b->getRowIndex() == -1 && b->getParent()) {
+            b->removeBubble2();
+        }
+    }
+    currentShot_ = nullptr;
+    launcherBubble_ = nullptr;
+    waitingBubble_ = nullptr;
+    swapPartner_ = nullptr;
+    refillPending_ = false;
+    launcherMoving_ = false;
+    launcherBusy_ = false;
+    swapRunning_ = false;
+    initReadyBubble();
+}
+
 void Launcher::moveToSlot(Bubble* bubble, int slot) {
     stage::Node* display = bubble->getDisplayNode();
     if (!display) {

@@ -17,6 +17,9 @@ public:
 
     /// Creates the two ready bubbles (end of the intro, or extra shots granted).
     void initReadyBubble();
+    /// Extra shots granted: the bubbles still in the launcher go quietly (no points, no goal) and
+    /// two new ready bubbles are made, so that the launcher always holds both.
+    void reloadReadyBubbles();
     /// After a shot: the waiting bubble starts moving up; with none the launcher empties.
     void createReadyBubble();
     /// Per frame: finishes the refill once the move is over (re-choosing a type that no longer

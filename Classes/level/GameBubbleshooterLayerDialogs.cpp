@@ -336,11 +336,9 @@ void GameBubbleshooterLayer::add3Bubble(bool free) {
 void GameBubbleshooterLayer::add3Bubble1() {
     ballNumber_ += UiConfig::getInstance()->getExtraBubbleNumber();
     reduceBubble(0);
-    // Shots granted twice (a second reward callback, say) must not load a launcher that still
-    // holds its bubbles: the old ones would be left behind on the board.
-    if (!board_->launcher().getCurrentShot()) {
-        board_->initReadyBubble();
-    }
+    // The launcher may still hold a bubble (or two, when shots are granted twice): it is loaded
+    // anew rather than on top of them, which would leave them behind on the board.
+    board_->launcher().reloadReadyBubbles();
     usedGameOver_ = false;
 }
 

@@ -349,15 +349,34 @@ TEST_F(GameBubbleshooterLayerDialogsTest, PaidExtraShotsTakeTenCoinsAndFreeOnesN
     }
 }
 
-TEST_F(GameBubbleshooterLayerDialogsTest, ShotsGrantedTwiceLoadTheLauncherOnce) {
+TEST_F(GameBubbleshooterLayerDialogsTest, GrantedShotsAreAllPlayableAndLeaveNoBubbleBehind) {
+    // One shot: the launcher's waiting bubble moves up behind it and stays there at 0 shots.
     open(3, LevelBuilder().goal(1, 50, "hong").ballNumber(1));
     ASSERT_TRUE(shootTheLastShot());
     level().GameResurrection(nullptr);
+    level().GameResurrection(nullptr); // granted twice: a second reward, say
     ASSERT_TRUE(h.untilPlayable());
-    Bubble* loaded = loadedShot();
-    level().GameResurrection(nullptr);
-    EXPECT_EQ(loadedShot(), loaded);
     EXPECT_EQ(level().getBallNumber(), 6);
+    auto launcherBubbles = [&] {
+        int n = 0;
+        for (stage::Node* child : h.board->getChildren()) {
+            auto* b = dynamic_cast<Bubble*>(child);
+            n += b && b->getRowIndex() == -1 && !b->getIsRemoving() && !b->getIsShootBubble();
+        }
+        return n;
+    };
+    EXPECT_EQ(launcherBubbles(), 2) << "the current shot and the waiting one, nothing left over";
+    ASSERT_NE(h.board->launcher().getWaitingBubble(), nullptr);
+    for (int shot = 0; shot < 6; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(h.untilPlayable()) << "every granted shot can be fired";
+        h.tap({h.board->getReadyPos(1).x, 900.0f});
+        ASSERT_TRUE(h.untilSettled());
+        if (endDialogOpen()) {
+            break;
+        }
+    }
+    EXPECT_EQ(level().getBallNumber(), 0);
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, RatingPromptOrResultAtTheEndOfAWonLevel) {
