@@ -53,6 +53,7 @@ constexpr Verb kVerbs[] = {
     {"expect-no-widget", ScriptCommand::Kind::ExpectNoWidget, Verb::Args::Word},
     {"expect-text", ScriptCommand::Kind::ExpectText, Verb::Args::WordAndText},
     {"expect-profile", ScriptCommand::Kind::ExpectProfile, Verb::Args::Profile},
+    {"pay", ScriptCommand::Kind::Pay, Verb::Args::Word},
     {"quit", ScriptCommand::Kind::Quit, Verb::Args::None},
 };
 

@@ -2,7 +2,7 @@
 // Script files: timed commands that drive the game as a person would, one a line:
 //   at SECONDS tap X Y | press X Y | move X Y | release X Y   (design units)
 //   at SECONDS tap-widget NAME | tap-node TAG | back | screenshot PATH
-//   at SECONDS expect-scene menu|loading|level | quit
+//   at SECONDS expect-scene menu|loading|level | quit | pay PRODUCT_ID
 //   at SECONDS expect-widget NAME | expect-no-widget NAME | expect-text NAME TEXT...
 //   at SECONDS expect-profile unlocked N | expect-profile stars LEVEL N | expect-profile score LEVEL MIN
 // "#" starts a comment; blank lines are ignored. Times are seconds since launch and never go back.
@@ -28,6 +28,7 @@ struct ScriptCommand {
         ExpectNoWidget,
         ExpectText,
         ExpectProfile,
+        Pay,
         Quit
     };
     /// What expect-profile looks at.
@@ -36,7 +37,7 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     stage::Vec2 point; ///< Tap, Press, Move, Release: design units
     /// TapWidget, ExpectWidget, ExpectNoWidget, ExpectText: the widget name; Screenshot: the path;
-    /// ExpectScene: the scene
+    /// ExpectScene: the scene; Pay: the product id
     std::string text;
     std::string shown;                   ///< ExpectText: the text the widget must show
     int tag = 0;                         ///< TapNode

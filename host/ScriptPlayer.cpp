@@ -241,6 +241,16 @@ bool ScriptPlayer::run(const ScriptCommand& command) {
         }
         return true;
     }
+    case Kind::Pay:
+        if (!purchase_) {
+            fail(command, "this host has no store to pay " + command.text + " with");
+            return false;
+        }
+        if (!purchase_(command.text)) {
+            fail(command, "the game credited nothing for the purchase of '" + command.text + "'");
+            return false;
+        }
+        return true;
     case Kind::Quit:
         inject_({stage::InputEvent::Type::Quit, 0, {}});
         return true;

@@ -31,6 +31,8 @@ class ScriptPlayer {
 public:
     /// Puts one input event (window pixels, y up) into the backend's queue.
     using Inject = std::function<void(const stage::InputEvent&)>;
+    /// Completes a store purchase of a product id; true when the game credited it.
+    using Purchase = std::function<bool(const std::string& productId)>;
 
     /// Plays commands from now on through inject. With endWhenDone the run ends one second after
     /// the last command when the script does not quit by itself (headless runs).
@@ -39,6 +41,8 @@ public:
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
+    /// Where pay commands complete their purchases (without one, a pay command fails).
+    void setPurchase(Purchase purchase) { purchase_ = std::move(purchase); }
     /// Advances the script's clock by dt and runs what is due (the scheduler calls it every frame).
     void step(float dt);
     /// 0 while every command worked, 1 once one failed.
@@ -57,6 +61,7 @@ private:
 
     std::vector<ScriptCommand> commands_;
     Inject inject_;
+    Purchase purchase_;
     bool endWhenDone_;
     std::size_t next_ = 0;
     double elapsed_ = 0.0;

@@ -4,17 +4,24 @@
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
+#include "bridge/Analytics.h"
+#include "bridge/AnalyticsFile.h"
+#include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
+#include "host/DesktopBridge.h"
 #include "host/ScriptPlayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
+#include "stage/Scheduler.h"
 #include "stage/backend/sdl/HostLoop.h"
 #include "stage/backend/sdl/HostOptions.h"
 #include "stage/backend/sdl/SdlBackend.h"
 
+#include <SDL.h>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +35,18 @@ namespace {
 constexpr const char* kUsage =
     "  --level N           open level N directly, skipping the start screen and the map\n"
     "  --autoplay          shoot at random points of the field every 1.5 s\n"
-    "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n";
+    "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
+    "  --video ready|none  whether a rewarded video can start (none by default)\n"
+    "  --video-reward N    the coins a watched video grants (20 by default)\n"
+    "  --video-fail        videos end in a failure instead of coins\n"
+    "  --offers            the offer wall has offers\n"
+    "  --native-ads        native advertisements can be shown\n"
+    "  --icon              the promotional icon can be shown\n"
+    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n";
+
+// The store's product a window's F2 key buys.
+constexpr const char* kKeyProduct = "quellmoor.coins1";
+constexpr const char* kPurchaseKey = "desktop_purchase";
 
 constexpr float kAutoPlayInterval = 1.5f;
 constexpr float kAutoPlayFirstShot = 3.0f;             // after the intro scroll
@@ -39,7 +57,20 @@ struct GameOptions {
     std::optional<int> level;
     bool autoplay = false;
     std::string script;
+    DesktopServices services;
+    std::string analytics;
 };
+
+// A whole number in [low, high]; false when text is not one.
+bool parseNumber(const std::string& text, long low, long high, int& out) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    out = static_cast<int>(parsed);
+    return true;
+}
 
 // The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
 bool optionValue(const std::vector<std::string>& rest, std::size_t& i, const std::string& name,
@@ -61,8 +92,37 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
         std::string value;
-        if (arg == "--autoplay") {
-            out.autoplay = true;
+        bool* flag = arg == "--autoplay"     ? &out.autoplay
+                     : arg == "--video-fail" ? &out.services.videoFails
+                     : arg == "--offers"     ? &out.services.offers
+                     : arg == "--native-ads" ? &out.services.nativeAds
+                     : arg == "--icon"       ? &out.services.icon
+                                             : nullptr;
+        if (flag) {
+            *flag = true;
+            continue;
+        }
+        if (optionValue(rest, i, "--video", value)) {
+            if (value != "ready" && value != "none") {
+                error = "--video takes ready or none, got '" + value + "'";
+                return false;
+            }
+            out.services.videoReady = value == "ready";
+            continue;
+        }
+        if (optionValue(rest, i, "--video-reward", value)) {
+            if (!parseNumber(value, 0, 1000000, out.services.videoReward)) {
+                error = "--video-reward needs a number of coins from 0 to 1000000, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--analytics", value)) {
+            if (value.empty()) {
+                error = "--analytics needs a file";
+                return false;
+            }
+            out.analytics = value;
             continue;
         }
         if (optionValue(rest, i, "--script", value)) {
@@ -77,15 +137,27 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             error = "unknown option " + arg;
             return false;
         }
-        char* end = nullptr;
-        long parsed = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || parsed < 1 || parsed > 9999) {
+        int level = 0;
+        if (!parseNumber(value, 1, 9999, level)) {
             error = "--level needs a level number, got '" + value + "'";
             return false;
         }
-        out.level = static_cast<int>(parsed);
+        out.level = level;
     }
     return true;
+}
+
+std::atomic<int>& keyPurchases() {
+    static std::atomic<int> pending{0};
+    return pending;
+}
+
+// Counts the window's F2 presses; the purchases they stand for are completed between frames.
+int countPurchaseKey(void*, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && !event->key.repeat && event->key.keysym.sym == SDLK_F2) {
+        ++keyPurchases();
+    }
+    return 1;
 }
 
 } // namespace
@@ -132,6 +204,24 @@ int main(int argc, char** argv) {
     if (scripted && options.headless && options.frames == 0) {
         options.frames = INT_MAX; // the script decides when the run ends
     }
+    std::unique_ptr<AnalyticsFile> analytics;
+    if (!game.analytics.empty()) {
+        analytics = AnalyticsFile::open(game.analytics);
+        if (!analytics) {
+            std::fprintf(stderr, "quellmoor: --analytics %s cannot be written\n", game.analytics.c_str());
+            return 2;
+        }
+        Analytics::setListener([&analytics](const AnalyticsRecord& record) { analytics->write(record); });
+    }
+    DesktopBridge::EventSink eventSink;
+    if (analytics) {
+        eventSink = [&analytics](const std::string& id, const std::string& label, int value) {
+            analytics->writeEvent(id, label, value);
+        };
+    }
+    auto ownedBridge = std::make_unique<DesktopBridge>(game.services, std::move(eventSink));
+    DesktopBridge& bridge = *ownedBridge;
+    OpJni::setBridge(std::move(ownedBridge));
     int status = 0;
     {
         AppDelegate app;
@@ -143,6 +233,16 @@ int main(int argc, char** argv) {
             MainBubbleScene::loadSharedAssets();
             director.replaceScene(GameBubbleScene::scene());
         }
+        if (!options.headless) {
+            SDL_AddEventWatch(countPurchaseKey, nullptr);
+            director.getScheduler().schedule(
+                [&bridge](float) {
+                    for (; keyPurchases() > 0; --keyPurchases()) {
+                        (void)bridge.completePurchase(kKeyProduct); // the game has logged a refusal
+                    }
+                },
+                &bridge, kPurchaseKey, 0.0f, stage::kRepeatForever, 0.0f, false);
+        }
         std::unique_ptr<AutoPlayer> player;
         if (game.autoplay) {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
@@ -153,6 +253,8 @@ int main(int argc, char** argv) {
                 std::move(script),
                 [&director](const stage::InputEvent& event) { director.queueInputEvent(event); },
                 options.headless);
+            scriptPlayer->setPurchase(
+                [&bridge](const std::string& productId) { return bridge.completePurchase(productId); });
         }
         status = stage::runHostLoop(options);
         if (scriptPlayer && scriptPlayer->status() != 0) {
@@ -160,8 +262,14 @@ int main(int argc, char** argv) {
                          scriptPlayer->failure().c_str());
             status = scriptPlayer->status();
         }
+        if (!options.headless) {
+            SDL_DelEventWatch(countPurchaseKey, nullptr);
+        }
         // The scenes go before the process-wide objects they use.
         stage::Director::getInstance().reset();
     }
+    // The bridge's timers and the analytics file go while the director still stands.
+    OpJni::setBridge(nullptr);
+    Analytics::setListener({});
     return status;
 }

@@ -195,4 +195,20 @@ TEST_F(ScriptCheckTest, ProfileChecksReadTheStoredProgress) {
     });
 }
 
+TEST_F(ScriptCheckTest, PayCompletesAPurchaseWhereTheHostHasAStore) {
+    harness.run();
+    expectOutcomes({{"pay quellmoor.coins1", "this host has no store to pay quellmoor.coins1 with"}});
+    std::vector<std::string> paid;
+    auto player = play("at 0 pay quellmoor.coins2\nat 0 pay quellmoor.coins9\n");
+    player->setPurchase([&paid](const std::string& product) {
+        paid.push_back(product);
+        return product != "quellmoor.coins9"; // the game knows no such pack
+    });
+    harness.frames(2);
+    EXPECT_EQ(paid, (std::vector<std::string>{"quellmoor.coins2", "quellmoor.coins9"}));
+    EXPECT_EQ(player->status(), 1);
+    EXPECT_EQ(player->failure(),
+              "line 2 (at 0.00 s): the game credited nothing for the purchase of 'quellmoor.coins9'");
+}
+
 } // namespace

@@ -18,13 +18,15 @@ TEST(ScriptTest, ReadsEveryCommandWithItsTimeAndLine) {
                              "at 3 back\n"
                              "at 4 screenshot /tmp/a.png\n"
                              "at 5 expect-scene level\n"
+                             "at 5 pay quellmoor.coins1\n"
                              "  at 6 quit\n";
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(parseScript(text, commands, error)) << error;
-    ASSERT_EQ(commands.size(), 10u);
-    const Kind kinds[] = {Kind::Tap,     Kind::Press, Kind::Move,       Kind::Release,     Kind::TapWidget,
-                          Kind::TapNode, Kind::Back,  Kind::Screenshot, Kind::ExpectScene, Kind::Quit};
+    ASSERT_EQ(commands.size(), 11u);
+    const Kind kinds[] = {Kind::Tap,         Kind::Press,   Kind::Move, Kind::Release,
+                          Kind::TapWidget,   Kind::TapNode, Kind::Back, Kind::Screenshot,
+                          Kind::ExpectScene, Kind::Pay,     Kind::Quit};
     for (std::size_t i = 0; i < commands.size(); ++i) {
         EXPECT_EQ(commands[i].kind, kinds[i]) << i;
     }
@@ -36,7 +38,8 @@ TEST(ScriptTest, ReadsEveryCommandWithItsTimeAndLine) {
     EXPECT_EQ(commands[5].tag, 6001);
     EXPECT_EQ(commands[7].text, "/tmp/a.png");
     EXPECT_EQ(commands[8].text, "level");
-    EXPECT_EQ(commands[9].line, 12);
+    EXPECT_EQ(commands[9].text, "quellmoor.coins1");
+    EXPECT_EQ(commands[10].line, 13);
 }
 
 TEST(ScriptTest, ReadsTheChecks) {
@@ -95,6 +98,7 @@ TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
         {"at 1 expect-scene map", "expect-scene takes menu, loading or level"},
         {"at 0.5 back", "is before the line above"},
         {"at 1 expect-widget", "expect-widget takes 1 argument, got 0"},
+        {"at 1 pay", "pay takes 1 argument, got 0"},
         {"at 1 expect-no-widget a b", "expect-no-widget takes 1 argument, got 2"},
         {"at 1 expect-text AtlasLabel_score", "expect-text takes a widget name and a text, got 1 argument"},
         {"at 1 expect-profile", "expect-profile takes unlocked N, stars LEVEL N or score LEVEL MIN"},

@@ -1,0 +1,27 @@
+# Checks that a text file has every line of another, whole and in the same order (other lines may
+# come between them).
+#   cmake -DFILE=<file> -DEXPECTED=<file of wanted lines> -P expect_lines.cmake
+foreach(path "${FILE}" "${EXPECTED}")
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "expect_lines: ${path} does not exist")
+  endif()
+endforeach()
+# Read a line at a time: the lines are JSON, and a CMake list would split them at semicolons.
+file(STRINGS "${FILE}" have)
+file(STRINGS "${EXPECTED}" wanted)
+list(LENGTH have haveCount)
+list(LENGTH wanted wantedCount)
+set(next 0)
+set(index 0)
+while(index LESS haveCount AND next LESS wantedCount)
+  list(GET have ${index} line)
+  list(GET wanted ${next} want)
+  if(line STREQUAL want)
+    math(EXPR next "${next} + 1")
+  endif()
+  math(EXPR index "${index} + 1")
+endwhile()
+if(next LESS wantedCount)
+  list(GET wanted ${next} want)
+  message(FATAL_ERROR "expect_lines: ${FILE} lacks the line ${want} (or has it out of order)")
+endif()
