@@ -90,6 +90,6 @@ void Analytics::record(const char* call, const std::string& argument) {
 void Analytics::record(const char* call, const std::string& argument, const std::string& loggedArgument) {
     STAGE_LOG_DEBUG("analytics", "%s %s", call, loggedArgument.c_str());
     if (const AnalyticsListener& notify = listener()) {
-        notify({call, argument});
+        notify({call, argument, loggedArgument});
     }
 }

@@ -10,6 +10,8 @@
 struct AnalyticsRecord {
     std::string call;
     std::string argument;
+    /// The argument as it may be logged or stored: the application key is left out.
+    std::string shownArgument;
 };
 
 /// Receives every analytics record as it happens.

@@ -37,7 +37,7 @@ std::string AnalyticsFile::quoted(const std::string& text) {
 }
 
 void AnalyticsFile::write(const AnalyticsRecord& record) {
-    writeLine("{\"call\":" + quoted(record.call) + ",\"argument\":" + quoted(record.argument) + "}");
+    writeLine("{\"call\":" + quoted(record.call) + ",\"argument\":" + quoted(record.shownArgument) + "}");
 }
 
 void AnalyticsFile::writeEvent(const std::string& eventId, const std::string& label, int value) {

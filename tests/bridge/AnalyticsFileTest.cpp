@@ -36,7 +36,7 @@ TEST_F(AnalyticsFileTest, EachCallAndEventIsALineOnDiskAsSoonAsItIsWritten) {
     auto file = AnalyticsFile::open(path.string());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(contents(path), ""); // a new run starts a new file
-    file->write({"startLevel", "3"});
+    file->write({"startLevel", "3", "3"});
     // Read while the file is still open: what a crash right now would leave.
     EXPECT_EQ(contents(path), "{\"call\":\"startLevel\",\"argument\":\"3\"}\n");
     file->writeEvent("into_level", "level_id", 3);
@@ -44,6 +44,14 @@ TEST_F(AnalyticsFileTest, EachCallAndEventIsALineOnDiskAsSoonAsItIsWritten) {
     EXPECT_EQ(contents(path), "{\"call\":\"startLevel\",\"argument\":\"3\"}\n"
                               "{\"event\":\"into_level\",\"label\":\"level_id\",\"value\":3}\n"
                               "{\"event\":\"fail_level\",\"label\":\"level_id\",\"value\":-1}\n");
+}
+
+TEST_F(AnalyticsFileTest, TheApplicationKeyIsNotStored) {
+    const std::filesystem::path path = folder / "key.jsonl";
+    auto file = AnalyticsFile::open(path.string());
+    ASSERT_NE(file, nullptr);
+    file->write({"start", "5e2b9c41d07a3f86b1c4e290", "(application key)"});
+    EXPECT_EQ(contents(path), "{\"call\":\"start\",\"argument\":\"(application key)\"}\n");
 }
 
 TEST_F(AnalyticsFileTest, TextsAreQuotedAsJson) {

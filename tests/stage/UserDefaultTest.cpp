@@ -294,13 +294,18 @@ TEST_F(UserDefaultTest, StoreWithUnreadableEntriesKeepsTheRestAndTheOriginal) {
 TEST_F(UserDefaultTest, DamagedStoreThatCannotBeMovedAsideIsNeverOverwritten) {
     // Every name the store could be moved to is taken, so it has to stay where it is.
     writeStore("{damaged");
-    long long now = static_cast<long long>(std::time(nullptr));
-    for (long long second = now; second <= now + 2; ++second) {
+    auto takeNamesOf = [this](long long second) {
         std::string base = path_ + ".damaged-" + std::to_string(second);
         std::ofstream(base) << "taken";
         for (int suffix = 1; suffix < 1000; ++suffix) {
             std::ofstream(base + "-" + std::to_string(suffix)) << "taken";
         }
+    };
+    // The names hold for a few seconds from now, and for longer while a busy machine takes its
+    // time writing them: the reload must find every name of its second taken.
+    long long covered = static_cast<long long>(std::time(nullptr)) - 1;
+    while (covered < static_cast<long long>(std::time(nullptr)) + 2) {
+        takeNamesOf(++covered);
     }
     reload();
     EXPECT_FALSE(store().hasKey("x"));
