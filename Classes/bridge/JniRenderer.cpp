@@ -16,7 +16,6 @@
 #include "stage/NotificationCenter.h"
 #include "stage/Scene.h"
 #include "stage/backend/sdl/SdlBackend.h"
-#include "stage/ui/TouchGroup.h"
 #include "stage/ui/Widget.h"
 #include "ui/CoinsBubbleRewardLayer.h"
 #include "ui/CoinsRewardFailLayer.h"
@@ -57,18 +56,19 @@ void queue(stage::InputEvent::Type type, jint id, jfloat x, jfloat y) {
     director.queueInputEvent(event);
 }
 
-// The widget called name in the topmost touch group under node that has one.
-stage::Widget* findWidget(stage::Node& node, const std::string& name) {
+// The visible widget called name under node, the topmost first (a dialog's over its screen's).
+stage::Widget* findVisibleWidget(stage::Node& node, const std::string& name) {
+    if (!node.isVisible()) {
+        return nullptr; // nothing under a hidden node is on screen
+    }
     const std::vector<stage::Node*>& children = node.getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (stage::Widget* found = findWidget(**it, name)) {
+        if (stage::Widget* found = findVisibleWidget(**it, name)) {
             return found;
         }
     }
-    if (auto* group = dynamic_cast<stage::TouchGroup*>(&node)) {
-        return group->findWidgetByName(name);
-    }
-    return nullptr;
+    auto* widget = dynamic_cast<stage::Widget*>(&node);
+    return widget && widget->getName() == name ? widget : nullptr;
 }
 
 // How many direct children of the running scene are of type T.
@@ -187,7 +187,7 @@ JNIEXPORT jfloatArray JNICALL Java_com_corvane_GameRenderer_nativeWidgetPosition
                                                                                  jstring name) {
     stage::Director& director = stage::Director::getInstance();
     stage::Scene* running = director.getRunningScene();
-    stage::Widget* widget = running ? findWidget(*running, utf8(env, name)) : nullptr;
+    stage::Widget* widget = running ? findVisibleWidget(*running, utf8(env, name)) : nullptr;
     if (!widget) {
         return nullptr;
     }
@@ -209,6 +209,25 @@ JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOpenLevel(JNIEnv*, jc
     stage::Director::getInstance().replaceScene(GameBubbleScene::scene());
 }
 
+/// Asks the host the game's question called what ("callIsVideoReady", "hasOffer", "hasIcon",
+/// "isNativeAdsAvailable") through the game's own bridge, as a screen would (for tests).
+JNIEXPORT jboolean JNICALL Java_com_corvane_GameRenderer_nativeAskHost(JNIEnv* env, jclass, jstring what) {
+    const std::string name = utf8(env, what);
+    bool answer = false;
+    if (name == "callIsVideoReady") {
+        answer = OpJni::callIsVideoReady();
+    } else if (name == "hasOffer") {
+        answer = OpJni::hasOffer();
+    } else if (name == "hasIcon") {
+        answer = OpJni::hasIcon();
+    } else if (name == "isNativeAdsAvailable") {
+        answer = OpJni::isNativeAdsAvailable();
+    } else {
+        STAGE_LOG_WARN("host", "nativeAskHost: the game asks no '%s'", name.c_str());
+    }
+    return answer ? JNI_TRUE : JNI_FALSE;
+}
+
 /// Marks a free resurrection as asked for (or not), as the out-of-shots offer does before its video.
 JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetFreeResurrection(JNIEnv*, jclass,
                                                                                jboolean pending) {
@@ -216,9 +235,9 @@ JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetFreeResurrection(J
 }
 
 /// A value of the game's state, for tests: "coins" owned, "layer" (41 a level, 42 the menus, 0),
-/// "shots" left in the running level (-1 without one), "freeResurrection" (0 or 1), "coinsReward"
-/// (the reward waiting to be credited), "rewardOverlays" and "failOverlays" (open coin overlays).
-/// -1 for an unknown name.
+/// "shots" left in the running level (-1 without one), "background" (0 or 1), "freeResurrection" (0 or 1),
+/// "coinsReward" (the reward waiting to be credited), "rewardOverlays" and "failOverlays" (open coin
+/// overlays). -1 for an unknown name.
 JNIEXPORT jint JNICALL Java_com_corvane_GameRenderer_nativeQuery(JNIEnv* env, jclass, jstring what) {
     const std::string name = utf8(env, what);
     if (name == "coins") {
@@ -230,6 +249,9 @@ JNIEXPORT jint JNICALL Java_com_corvane_GameRenderer_nativeQuery(JNIEnv* env, jc
     if (name == "shots") {
         GameBubbleshooterLayer* level = runningLevelController();
         return level ? level->getBallNumber() : -1;
+    }
+    if (name == "background") {
+        return stage::Director::getInstance().isInBackground() ? 1 : 0;
     }
     if (name == "freeResurrection") {
         return GlobalData::sharedGlobalData()->getfreeFuhuo() ? 1 : 0;

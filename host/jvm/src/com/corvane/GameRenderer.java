@@ -17,6 +17,7 @@ public final class GameRenderer {
     public static native void nativeOnResume();
     public static native boolean nativeScreenshot(String path);
     public static native float[] nativeWidgetPosition(String name);
+    public static native boolean nativeAskHost(String question);
     public static native void nativeOpenLevel(int level);
     public static native void nativeSetFreeResurrection(boolean pending);
     public static native int nativeQuery(String what);

@@ -15,8 +15,10 @@ import java.nio.file.Path;
  * fresh profile in a folder of its own.
  */
 public final class HostTest {
-    private static final int WIDTH = 720;
-    private static final int HEIGHT = 1280;
+    // A phone's screen, not the game's design size: taps must be scaled and turned upside down.
+    private static final int WIDTH = 1080;
+    private static final int HEIGHT = 1920;
+    private static final String[] QUESTIONS = {"callIsVideoReady", "hasOffer", "hasIcon", "isNativeAdsAvailable"};
     private static int failures = 0;
     private static Path userData;
 
@@ -62,7 +64,11 @@ public final class HostTest {
         check(GameRenderer.nativeScreenshot(userData.resolve("welcome.png").toString()),
               "a screenshot of the start screen");
         GameRenderer.nativeOnPause();
+        frames(1);
+        check(GameRenderer.nativeQuery("background") == 1, "the game went to the background");
         GameRenderer.nativeOnResume();
+        frames(1);
+        check(GameRenderer.nativeQuery("background") == 0, "the game came back");
         GameRenderer.nativeInit(WIDTH, HEIGHT); // a recreated surface: the game goes on
         frames(2);
         check(tap("btn_play"), "the start screen has its play button");
@@ -70,10 +76,26 @@ public final class HostTest {
         check(OpMain.calls().contains("hiddenIcon"), "the start screen takes its icon away for the map");
         check(GameRenderer.nativeWidgetPosition("btn_play") == null, "the start screen is gone");
 
-        GameRenderer.nativeOpenLevel(3); // a level without the tutorial, which holds the back key
+        GameRenderer.nativeOpenLevel(4); // a level without a tutorial, which would hold the back key
         frames(240);
-        check(GameRenderer.nativeQuery("layer") == 41, "level 3 runs");
-        check(UmengEvent.events().contains("into_level level_id 3"), "the level reported its start: " + UmengEvent.events());
+        check(GameRenderer.nativeQuery("layer") == 41, "level 4 runs");
+        check(UmengEvent.events().contains("into_level level_id 4"), "the level reported its start: " + UmengEvent.events());
+        OpMain.clearCalls();
+        GameRenderer.nativeOnBackPressed();
+        frames(60);
+        check(UmengEvent.events().contains("into_pause into_pause 1"), "the back key opened the pause dialog");
+        check(OpMain.calls().contains("isNativeAdsAvailable"), "the pause dialog asked for a native ad");
+        check(tap("btn_menu"), "the pause dialog has its menu button");
+        frames(300); // the loading scene, then the map
+        check(OpMain.calls().contains("hiddenNativeAd"), "leaving the pause dialog removes the native ad");
+        check(GameRenderer.nativeQuery("layer") == 42, "the level left for the map");
+
+        for (String question : QUESTIONS) {
+            OpMain.setAnswer(question, true);
+            check(GameRenderer.nativeAskHost(question), question + " answers what the host says: yes");
+            OpMain.setAnswer(question, false);
+            check(!GameRenderer.nativeAskHost(question), question + " answers what the host says: no");
+        }
     }
 
     // The rewarded video's callbacks, inside a level.
@@ -138,6 +160,9 @@ public final class HostTest {
         check(tap("btn_play"), "the start screen has its play button");
         frames(120); // the map asks for videos and offers
         check(OpMain.calls().contains("hasOffer"), "the map asked for offers");
+        for (String question : QUESTIONS) {
+            check(!GameRenderer.nativeAskHost(question), question + " answers no on a host without it");
+        }
         GameRenderer.nativeOpenLevel(1);
         frames(240);
         check(GameRenderer.nativeQuery("layer") == 41, "level 1 runs");
