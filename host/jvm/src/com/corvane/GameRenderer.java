@@ -1,6 +1,6 @@
 package com.corvane;
 
-/** The game's natives in libgame.so; every one is called on the thread that renders. */
+/** The game's natives in libgame.so (docs/host.md); every one is called on the thread that renders. */
 public final class GameRenderer {
     private GameRenderer() {}
 

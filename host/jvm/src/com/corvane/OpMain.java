@@ -28,6 +28,7 @@ public final class OpMain {
         return ANSWERS.getOrDefault(method, false);
     }
 
+    // The methods the game looks up by name and signature: requests "()V", questions "()Z".
     public static boolean callOnBackPressed() { return answer("callOnBackPressed"); }
     public static void callViewInMarket() { record("callViewInMarket"); }
     public static void callShare() { record("callShare"); }
