@@ -1,0 +1,48 @@
+// What the Java host calls in the library: the load hook and the host's three reports back.
+// The reports come on the thread that runs the frames.
+
+#include "app/HostCallbacks.h"
+#include "bridge/JniBridge.h"
+#include "bridge/OpJni.h"
+#include "stage/JniHelper.h"
+#include "stage/Log.h"
+
+#include <memory>
+#include <string>
+
+extern "C" {
+
+/// The library was loaded: keep the machine and reach the host through it.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    stage::JniHelper::setJavaVM(vm);
+    OpJni::setBridge(std::make_unique<JniBridge>());
+    return JNI_VERSION_1_4;
+}
+
+/// A rewarded video ended with coins.
+JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsReward(JNIEnv*, jclass, jint coins) {
+    hostCoinsReward(static_cast<int>(coins));
+}
+
+/// A rewarded video brought nothing.
+JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsRewardFail(JNIEnv*, jclass) {
+    hostCoinsRewardFail();
+}
+
+/// The store completed a purchase of productId.
+JNIEXPORT void JNICALL Java_com_corvane_OpMain_paySucc(JNIEnv* env, jclass, jstring productId) {
+    if (!productId) {
+        STAGE_LOG_WARN("bridge", "paySucc without a product id: nothing credited");
+        return;
+    }
+    const char* text = env->GetStringUTFChars(productId, nullptr);
+    if (!text) {
+        stage::JniHelper::clearException(env, "paySucc");
+        return;
+    }
+    const std::string id(text);
+    env->ReleaseStringUTFChars(productId, text);
+    static_cast<void>(hostPaySucc(id)); // an unknown product is logged where it is refused
+}
+
+} // extern "C"

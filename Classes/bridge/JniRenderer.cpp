@@ -1,0 +1,278 @@
+// The natives of the Java host's renderer class com.corvane.GameRenderer: the surface, the frames,
+// the fingers and keys, the life cycle, and the queries a test host asks. Every one runs on the
+// thread that renders (docs/host.md). The game draws off-screen into a picture of the surface size.
+
+#include "app/AppDelegate.h"
+#include "app/GameBubbleScene.h"
+#include "app/MainBubbleScene.h"
+#include "bridge/OpJni.h"
+#include "data/GlobalData.h"
+#include "level/GameBubbleshooterLayer.h"
+#include "profile/UserData.h"
+#include "stage/Director.h"
+#include "stage/FileUtils.h"
+#include "stage/JniHelper.h"
+#include "stage/Log.h"
+#include "stage/NotificationCenter.h"
+#include "stage/Scene.h"
+#include "stage/backend/sdl/SdlBackend.h"
+#include "stage/ui/Widget.h"
+#include "ui/CoinsBubbleRewardLayer.h"
+#include "ui/CoinsRewardFailLayer.h"
+#include "ui/OfferTargets.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLevelSceneTag = 41;
+constexpr int kMenuSceneTag = 42;
+
+std::unique_ptr<AppDelegate> g_app;
+
+// The UTF-8 text of text; empty for a null string.
+std::string utf8(JNIEnv* env, jstring text) {
+    if (!text) {
+        return {};
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) {
+        stage::JniHelper::clearException(env, "string");
+        return {};
+    }
+    std::string out(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
+// A touch or key as the platform would report it; x and y are surface pixels, y down.
+void queue(stage::InputEvent::Type type, jint id, jfloat x, jfloat y) {
+    stage::Director& director = stage::Director::getInstance();
+    stage::InputEvent event;
+    event.type = type;
+    event.touchId = static_cast<int>(id);
+    event.windowPoint = {x, director.getFrameSize().height - y};
+    director.queueInputEvent(event);
+}
+
+// The visible widget called name under node, the topmost first (a dialog's over its screen's).
+stage::Widget* findVisibleWidget(stage::Node& node, const std::string& name) {
+    if (!node.isVisible()) {
+        return nullptr; // nothing under a hidden node is on screen
+    }
+    const std::vector<stage::Node*>& children = node.getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (stage::Widget* found = findVisibleWidget(**it, name)) {
+            return found;
+        }
+    }
+    auto* widget = dynamic_cast<stage::Widget*>(&node);
+    return widget && widget->getName() == name ? widget : nullptr;
+}
+
+// How many direct children of the running scene are of type T.
+template <typename T> int overlaysOf() {
+    stage::Scene* running = stage::Director::getInstance().getRunningScene();
+    int n = 0;
+    for (stage::Node* child : running ? running->getChildren() : std::vector<stage::Node*>{}) {
+        n += dynamic_cast<T*>(child) != nullptr;
+    }
+    return n;
+}
+
+// The tag of the game layer in the running scene (41 a level, 42 the menus), 0 for none of them.
+int runningLayerTag() {
+    stage::Scene* running = stage::Director::getInstance().getRunningScene();
+    for (int tag : {kLevelSceneTag, kMenuSceneTag}) {
+        if (running && running->getChildByTag(tag)) {
+            return tag;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+/// The resource folder the game reads its assets from; call before nativeInit.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetResources(JNIEnv* env, jclass, jstring path) {
+    stage::FileUtils::getInstance().setSearchPaths({utf8(env, path)});
+}
+
+/// The folder the profile is stored in; call before nativeInit.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetUserData(JNIEnv* env, jclass, jstring path) {
+    stage::FileUtils::getInstance().setWritablePath(utf8(env, path));
+}
+
+/// The surface was created, width x height pixels: the first one starts the game; a later one
+/// (the context was lost and made again) tells the game its pictures are back.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+    stage::Director& director = stage::Director::getInstance();
+    if (director.hasBackend()) {
+        stage::NotificationCenter::getInstance().postNotification("event_come_to_foreground");
+        return;
+    }
+    stage::SdlBackendOptions options;
+    options.frameSize = {static_cast<float>(width), static_cast<float>(height)};
+    options.headless = true;
+    std::unique_ptr<stage::SdlBackend> backend = stage::SdlBackend::create(options);
+    if (!backend) {
+        return; // the backend has said why
+    }
+    director.setBackend(std::move(backend));
+    g_app = std::make_unique<AppDelegate>();
+    g_app->applicationDidFinishLaunching();
+    // The host calls for frames at its own pace; the game sees the frame rate it asked for.
+    director.setFixedTimeStep(static_cast<float>(director.getAnimationInterval()));
+}
+
+/// Runs one frame; nothing before nativeInit.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeRender(JNIEnv*, jclass) {
+    if (g_app) {
+        stage::Director::getInstance().mainLoop();
+    }
+}
+
+/// A finger touched the surface at (x, y) pixels, y down.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
+                                                                        jfloat y) {
+    queue(stage::InputEvent::Type::TouchBegan, id, x, y);
+}
+
+/// A finger moved to (x, y) pixels, y down.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
+                                                                       jfloat y) {
+    queue(stage::InputEvent::Type::TouchMoved, id, x, y);
+}
+
+/// A finger left the surface at (x, y) pixels, y down.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
+                                                                      jfloat y) {
+    queue(stage::InputEvent::Type::TouchEnded, id, x, y);
+}
+
+/// The system took a finger away at (x, y) pixels, y down.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
+                                                                         jfloat y) {
+    queue(stage::InputEvent::Type::TouchCancelled, id, x, y);
+}
+
+/// The back key.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOnBackPressed(JNIEnv*, jclass) {
+    queue(stage::InputEvent::Type::BackKey, 0, 0, 0);
+}
+
+/// The activity went to the background.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOnPause(JNIEnv*, jclass) {
+    queue(stage::InputEvent::Type::EnterBackground, 0, 0, 0);
+}
+
+/// The activity came back.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOnResume(JNIEnv*, jclass) {
+    queue(stage::InputEvent::Type::EnterForeground, 0, 0, 0);
+}
+
+/// Writes the last frame as a PNG at path; false when it cannot (or before nativeInit).
+JNIEXPORT jboolean JNICALL Java_com_corvane_GameRenderer_nativeScreenshot(JNIEnv* env, jclass, jstring path) {
+    stage::Director& director = stage::Director::getInstance();
+    return director.hasBackend() && director.getBackend().saveScreenshot(utf8(env, path)) ? JNI_TRUE
+                                                                                          : JNI_FALSE;
+}
+
+/// The centre of the widget called name on the running screen, as {x, y} surface pixels, y down;
+/// null when no screen shows such a widget.
+JNIEXPORT jfloatArray JNICALL Java_com_corvane_GameRenderer_nativeWidgetPosition(JNIEnv* env, jclass,
+                                                                                 jstring name) {
+    stage::Director& director = stage::Director::getInstance();
+    stage::Scene* running = director.getRunningScene();
+    stage::Widget* widget = running ? findVisibleWidget(*running, utf8(env, name)) : nullptr;
+    if (!widget) {
+        return nullptr;
+    }
+    const stage::Size size = widget->getContentSize();
+    const stage::Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+    const float scale = director.getContentScale();
+    const jfloat xy[2] = {centre.x * scale, director.getFrameSize().height - centre.y * scale};
+    jfloatArray out = env->NewFloatArray(2);
+    if (out) {
+        env->SetFloatArrayRegion(out, 0, 2, xy);
+    }
+    return out;
+}
+
+/// Opens level straight away, as the desktop host's --level does (for tests).
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOpenLevel(JNIEnv*, jclass, jint level) {
+    UserData::sharedUserData()->setCurrentLevel(static_cast<int>(level));
+    MainBubbleScene::loadSharedAssets();
+    stage::Director::getInstance().replaceScene(GameBubbleScene::scene());
+}
+
+/// Asks the host the game's question called what ("callIsVideoReady", "hasOffer", "hasIcon",
+/// "isNativeAdsAvailable") through the game's own bridge, as a screen would (for tests).
+JNIEXPORT jboolean JNICALL Java_com_corvane_GameRenderer_nativeAskHost(JNIEnv* env, jclass, jstring what) {
+    const std::string name = utf8(env, what);
+    bool answer = false;
+    if (name == "callIsVideoReady") {
+        answer = OpJni::callIsVideoReady();
+    } else if (name == "hasOffer") {
+        answer = OpJni::hasOffer();
+    } else if (name == "hasIcon") {
+        answer = OpJni::hasIcon();
+    } else if (name == "isNativeAdsAvailable") {
+        answer = OpJni::isNativeAdsAvailable();
+    } else {
+        STAGE_LOG_WARN("host", "nativeAskHost: the game asks no '%s'", name.c_str());
+    }
+    return answer ? JNI_TRUE : JNI_FALSE;
+}
+
+/// Marks a free resurrection as asked for (or not), as the out-of-shots offer does before its video.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetFreeResurrection(JNIEnv*, jclass,
+                                                                               jboolean pending) {
+    GlobalData::sharedGlobalData()->setfreeFuhuo(pending == JNI_TRUE);
+}
+
+/// A value of the game's state, for tests: "coins" owned, "layer" (41 a level, 42 the menus, 0),
+/// "shots" left in the running level (-1 without one), "background" (0 or 1), "freeResurrection" (0 or 1),
+/// "coinsReward" (the reward waiting to be credited), "rewardOverlays" and "failOverlays" (open coin
+/// overlays). -1 for an unknown name.
+JNIEXPORT jint JNICALL Java_com_corvane_GameRenderer_nativeQuery(JNIEnv* env, jclass, jstring what) {
+    const std::string name = utf8(env, what);
+    if (name == "coins") {
+        return UserData::sharedUserData()->GetUserGold();
+    }
+    if (name == "layer") {
+        return runningLayerTag();
+    }
+    if (name == "shots") {
+        GameBubbleshooterLayer* level = runningLevelController();
+        return level ? level->getBallNumber() : -1;
+    }
+    if (name == "background") {
+        return stage::Director::getInstance().isInBackground() ? 1 : 0;
+    }
+    if (name == "freeResurrection") {
+        return GlobalData::sharedGlobalData()->getfreeFuhuo() ? 1 : 0;
+    }
+    if (name == "coinsReward") {
+        return OpJni::_coinsReward;
+    }
+    if (name == "rewardOverlays") {
+        return overlaysOf<CoinsBubbleRewardLayer>();
+    }
+    if (name == "failOverlays") {
+        return overlaysOf<CoinsRewardFailLayer>();
+    }
+    STAGE_LOG_WARN("host", "nativeQuery: no value called '%s'", name.c_str());
+    return -1;
+}
+
+/// Ends the game: the scenes go, then the process-wide objects.
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeShutdown(JNIEnv*, jclass) {
+    stage::Director::getInstance().reset();
+    g_app.reset();
+}
+
+} // extern "C"
