@@ -35,7 +35,7 @@ void DesktopBridge::callVoid(const std::string& method) {
     }
 }
 
-bool DesktopBridge::callBool(const std::string& method) {
+std::optional<bool> DesktopBridge::callBool(const std::string& method) {
     bool answer = false;
     if (method == "callIsVideoReady") {
         answer = services_.videoReady;

@@ -39,10 +39,11 @@ bool Analytics::isValidAppKey(const std::string& appKey) {
 bool Analytics::start(const std::string& appKey, const std::string& channel) {
     if (!isValidAppKey(appKey)) {
         // The key itself stays out of the log: it identifies the game to the analytics service.
-        STAGE_LOG_WARN("analytics",
-                       "the application key (%zu characters) is not 24 hexadecimal digits: analytics not started; "
-                       "set QUELLMOOR_ANALYTICS_APP_KEY",
-                       appKey.size());
+        STAGE_LOG_WARN(
+            "analytics",
+            "the application key (%zu characters) is not 24 hexadecimal digits: analytics not started; "
+            "set QUELLMOOR_ANALYTICS_APP_KEY",
+            appKey.size());
         return false;
     }
     stage::Director::getInstance().getScheduler().schedule([](float dt) { mainloop(dt); }, &kMainLoopTarget,

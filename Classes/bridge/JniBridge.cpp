@@ -31,14 +31,17 @@ void JniBridge::callVoid(const std::string& method) {
     stage::JniHelper::clearException(m.env, method.c_str());
 }
 
-bool JniBridge::callBool(const std::string& method) {
+std::optional<bool> JniBridge::callBool(const std::string& method) {
     stage::JniStaticMethod m;
     if (!stage::JniHelper::getStaticMethodInfo(m, kHostClass, method.c_str(), "()Z")) {
-        return false;
+        return std::nullopt;
     }
     const jboolean answer = m.env->CallStaticBooleanMethod(m.classId, m.methodId);
     // A method that threw gave no answer.
-    return !stage::JniHelper::clearException(m.env, method.c_str()) && answer == JNI_TRUE;
+    if (stage::JniHelper::clearException(m.env, method.c_str())) {
+        return std::nullopt;
+    }
+    return answer == JNI_TRUE;
 }
 
 void JniBridge::showIcon(float width, float height, float x, float y) {

@@ -15,6 +15,6 @@ public:
 
     void onEvent(const std::string& eventId, const std::string& label, int value) override;
     void callVoid(const std::string& method) override;
-    bool callBool(const std::string& method) override;
+    std::optional<bool> callBool(const std::string& method) override;
     void showIcon(float width, float height, float x, float y) override;
 };

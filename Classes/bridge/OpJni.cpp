@@ -24,7 +24,7 @@ void OpJni::callVoid(const char* method) {
 
 bool OpJni::callBool(const char* method) {
     HostBridge* host = bridge().get();
-    return host && host->callBool(method);
+    return host && host->callBool(method).value_or(false);
 }
 
 void OpJni::onEvent(const std::string& eventId, const std::string& label, int value) {
@@ -52,7 +52,10 @@ void OpJni::callShare() {
 
 bool OpJni::callIsVideoReady() {
     if (HostBridge* host = bridge().get()) {
-        _isVideoReady = host->callBool("callIsVideoReady");
+        // A host without an answer leaves the last one standing.
+        if (const std::optional<bool> ready = host->callBool("callIsVideoReady")) {
+            _isVideoReady = *ready;
+        }
     }
     return _isVideoReady;
 }

@@ -10,8 +10,11 @@ void RecordingBridge::callVoid(const std::string& method) {
     calls_.push_back(method);
 }
 
-bool RecordingBridge::callBool(const std::string& method) {
+std::optional<bool> RecordingBridge::callBool(const std::string& method) {
     calls_.push_back(method);
+    if (missing_.count(method) != 0) {
+        return std::nullopt;
+    }
     auto answer = answers_.find(method);
     return answer != answers_.end() && answer->second;
 }

@@ -5,6 +5,7 @@
 #include "bridge/HostBridge.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ class RecordingBridge final : public HostBridge {
 public:
     void onEvent(const std::string& eventId, const std::string& label, int value) override;
     void callVoid(const std::string& method) override;
-    bool callBool(const std::string& method) override;
+    std::optional<bool> callBool(const std::string& method) override;
     void showIcon(float width, float height, float x, float y) override;
 
     /// The answer of the yes-or-no method from now on (every method answers false until set).
     void setAnswer(const std::string& method, bool answer) { answers_[method] = answer; }
+    /// From now on the host lacks the yes-or-no method: it gives no answer.
+    void setMissing(const std::string& method) { missing_.insert(method); }
 
     /// Every event so far, oldest first.
     const std::vector<RecordedHostEvent>& events() const { return events_; }
@@ -52,5 +55,6 @@ private:
     std::vector<RecordedHostEvent> events_;
     std::vector<std::string> calls_;
     std::map<std::string, bool> answers_;
+    std::set<std::string> missing_;
     RecordedIcon icon_;
 };

@@ -62,6 +62,10 @@ TEST_F(OpJniTest, VideoReadyIsCachedAndIsTheAnswerWithoutAHost) {
     EXPECT_FALSE(OpJni::callIsVideoReady());
     host->setAnswer("callIsVideoReady", true);
     EXPECT_TRUE(OpJni::callIsVideoReady());
+    host->setMissing("callIsVideoReady");
+    EXPECT_TRUE(OpJni::callIsVideoReady()) << "a host that cannot answer leaves the last answer";
+    host->setMissing("hasOffer");
+    EXPECT_FALSE(OpJni::hasOffer());
     OpJni::setBridge(nullptr);
     EXPECT_TRUE(OpJni::callIsVideoReady()); // the last answer stands
     EXPECT_FALSE(OpJni::hasOffer());

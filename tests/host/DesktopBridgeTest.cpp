@@ -33,16 +33,16 @@ TEST_F(DesktopBridgeTest, AnswersWhatItsServicesSayAndNoToEverythingElse) {
     const char* questions[] = {"callIsVideoReady", "hasOffer", "isNativeAdsAvailable", "hasIcon"};
     DesktopBridge none{DesktopServices{}};
     for (const char* method : questions) {
-        EXPECT_FALSE(none.callBool(method)) << method;
+        EXPECT_EQ(none.callBool(method), false) << method;
     }
     DesktopServices all;
     all.videoReady = all.offers = all.nativeAds = all.icon = true;
     DesktopBridge every{all};
     for (const char* method : questions) {
-        EXPECT_TRUE(every.callBool(method)) << method;
+        EXPECT_EQ(every.callBool(method), true) << method;
     }
-    EXPECT_FALSE(every.callBool("callOnBackPressed"));
-    EXPECT_FALSE(every.callBool("noSuchMethod"));
+    EXPECT_EQ(every.callBool("callOnBackPressed"), false);
+    EXPECT_EQ(every.callBool("noSuchMethod"), false);
     // Requests without a simulation are only logged, at any time.
     every.callVoid("hideBanner");
     every.callVoid("callOferrwallPlay");
