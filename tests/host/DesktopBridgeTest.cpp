@@ -17,13 +17,7 @@ class DesktopBridgeTest : public ::testing::Test {
 protected:
     DesktopBridgeTest() { scene = harness.run(); }
 
-    template <class T> int count() const {
-        int n = 0;
-        for (stage::Node* child : scene->getChildren()) {
-            n += dynamic_cast<T*>(child) != nullptr;
-        }
-        return n;
-    }
+    template <class T> int count() const { return screen_test::countChildren<T>(scene); }
 
     screen_test::ScreenHarness harness;
     stage::Scene* scene = nullptr;

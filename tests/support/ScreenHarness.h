@@ -116,6 +116,15 @@ private:
     }
 };
 
+/// How many children of parent are of type T.
+template <class T> int countChildren(const stage::Node* parent) {
+    int n = 0;
+    for (stage::Node* child : parent->getChildren()) {
+        n += dynamic_cast<T*>(child) != nullptr;
+    }
+    return n;
+}
+
 /// The first node of type T in the subtree of root (root included, depth first), or null.
 template <class T> T* findNode(stage::Node* root) {
     if (!root) {

@@ -26,13 +26,7 @@ protected:
         }
         return overlay;
     }
-    template <class T> int count() {
-        int n = 0;
-        for (stage::Node* child : scene->getChildren()) {
-            n += dynamic_cast<T*>(child) != nullptr;
-        }
-        return n;
-    }
+    template <class T> int count() { return screen_test::countChildren<T>(scene); }
 
     screen_test::ScreenHarness harness;
     stage::Scene* scene = nullptr;
