@@ -31,7 +31,6 @@ constexpr std::uint8_t kBackdropOpacity = 200;
 constexpr float kPressTime = 0.03f;
 constexpr float kPressedFactor = 0.8f;
 constexpr int kPressActionTag = 0x6D1D;
-constexpr float kDesignHeight = 1280.0f;
 
 void setShown(stage::Widget* widget, bool shown) {
     if (widget) {
@@ -70,10 +69,11 @@ bool GuidUi::init() {
     group_->addWidget(layout);
     // The guide is drawn for the playing area, which side bars push to the middle of wide screens;
     // on tall screens it stays in the middle of the height.
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    const stage::Director& director = stage::Director::getInstance();
+    const stage::Size visible = director.getVisibleSize();
     GlobalData* global = GlobalData::sharedGlobalData();
     group_->setPosition(global->getIsSideBar() ? (visible.width - global->getPlayAreaWidth()) / 2 : 0.0f,
-                        std::max(0.0f, (visible.height - kDesignHeight) / 2));
+                        std::max(0.0f, (visible.height - director.getDesignResolutionSize().height) / 2));
     addChild(group_);
 
     notice_ = dynamic_cast<stage::TextLabel*>(widget("guid_notice"));

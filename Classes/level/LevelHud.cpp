@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kHudFile = "UI/Game_UI.ExportJson";
-constexpr float kDesignHeight = 1280.0f;
 constexpr const char* kRequiredWidgets[] = {"main_progress_bar", "main_goal",      "main_goal_pic",
                                             "main_score",        "AtlasLabel_num", "main_pause_bt"};
 constexpr const char* kStarSlots[LevelHud::kSlots] = {"main_star1_1", "main_star2_1", "main_star3_1"};
@@ -54,7 +53,8 @@ void LevelHud::keepTopBarAtTheTop() {
     // The top bar belongs to the top of the screen, where the board starts its field and the goal
     // objects fly to: on screens taller than the design it moves up with the visible top, and so
     // does what the layout puts on it (the goal picture and its counter sit beside the bar).
-    const float extraHeight = stage::Director::getInstance().getVisibleSize().height - kDesignHeight;
+    const stage::Director& director = stage::Director::getInstance();
+    const float extraHeight = director.getVisibleSize().height - director.getDesignResolutionSize().height;
     if (!goalPanel_ || !goalPanel_->getParent() || extraHeight <= 0.0f) {
         return;
     }

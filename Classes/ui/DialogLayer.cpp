@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint8_t kBackdropOpacity = 200;
 constexpr int kPressActionTag = 0x5CA1E;
-constexpr float kDesignWidth = 720.0f;
-constexpr float kDesignHeight = 1280.0f;
 const ButtonLook kPlainLook{};
 
 void scaleButton(stage::Widget* button, float duration, float scale) {
@@ -53,12 +51,14 @@ bool DialogLayer::initDialog(const DialogDef& def) {
     group_ = stage::TouchGroup::create();
     group_->setTouchPriority(def_.touchPriority);
     group_->addWidget(layout);
-    // Layouts are drawn for the 720 x 1280 design: wider screens show them in the middle, and taller
-    // ones too where the dialog asks for it.
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    group_->setPositionX(std::max(0.0f, (visible.width - kDesignWidth) / 2));
+    // Layouts are drawn for the design resolution: wider screens show them in the middle, and
+    // taller ones too where the dialog asks for it.
+    const stage::Director& director = stage::Director::getInstance();
+    const stage::Size visible = director.getVisibleSize();
+    const stage::Size design = director.getDesignResolutionSize();
+    group_->setPositionX(std::max(0.0f, (visible.width - design.width) / 2));
     if (def_.centreVertically) {
-        group_->setPositionY((visible.height - kDesignHeight) / 2);
+        group_->setPositionY((visible.height - design.height) / 2);
     }
     addChild(group_, def_.layoutZOrder);
     setTouchEnabled(true);
@@ -198,6 +198,12 @@ void DialogLayer::playAction(const std::string& action, std::function<void()> th
     }
 }
 
+float DialogLayer::panelScreenY(const stage::Widget& panel) {
+    const stage::Director& director = stage::Director::getInstance();
+    return panel.getPositionY() -
+           (director.getDesignResolutionSize().height - director.getVisibleSize().height) / 2;
+}
+
 float DialogLayer::placeAroundNativeAd(const char* panelName, const char* holderName,
                                        const stage::Widget* button) {
     const stage::Widget* panel = widget(panelName);
@@ -208,7 +214,7 @@ float DialogLayer::placeAroundNativeAd(const char* panelName, const char* holder
         return 0.0f;
     }
     const float visibleHeight = stage::Director::getInstance().getVisibleSize().height;
-    const float c = panel->getPositionY() - (kDesignHeight - visibleHeight) / 2;
+    const float c = panelScreenY(*panel);
     if (OpJni::isNativeAdsAvailable()) {
         const float y = c + holder->getPositionY() * panel->getScaleY() -
                         button->getContentSize().height * holder->getScaleY() * 0.5f;

@@ -52,8 +52,8 @@ struct DialogDef {
     std::string openingAction = "Add";
     /// The layout action played by close(); empty: close() acts at once.
     std::string closingAction = "Remove";
-    /// Centre the 720 x 1280 layout vertically in the visible area too (it is always centred
-    /// horizontally on screens wider than 720); otherwise it sits on the bottom edge.
+    /// Centre the layout vertically in the visible area too (it is always centred horizontally on
+    /// screens wider than the design); otherwise it sits on the bottom edge.
     bool centreVertically = false;
 };
 
@@ -121,6 +121,9 @@ protected:
     /// host is asked to show one beside button; without, the layout group moves down so that the
     /// panel is centred. Returns the distance the group moved (0 with native ads).
     float placeAroundNativeAd(const char* panel, const char* holder, const stage::Widget* button);
+    /// Where panel (a widget of a layout laid out for the design height) stands on a screen of the
+    /// visible height: its y less half the difference between the two heights.
+    static float panelScreenY(const stage::Widget& panel);
 
     const DialogDef& def() const { return def_; }
 

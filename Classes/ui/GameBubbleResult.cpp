@@ -28,7 +28,6 @@ constexpr int kRestartTag = 20002;
 constexpr int kContinueTag = 20003;
 constexpr int kStarLightZOrder = 200;
 constexpr float kInterstitialDelay = 0.1f;
-constexpr float kDesignHeight = 1280.0f;
 
 // Star k (1-based) lights up k * 0.5 - 0.3 seconds after the dialog has entered.
 float starRevealDelay(int k) {
@@ -169,7 +168,7 @@ void GameBubbleResult::revealStar(int k) {
         return;
     }
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    const float c = panel->getPositionY() - (kDesignHeight - visible.height) / 2;
+    const float c = panelScreenY(*panel);
     stage::Sprite* holder = stage::Sprite::create();
     holder->setPosition(visible.width / 2 + anchor->getPositionX() * panel->getScaleX(),
                         c + anchor->getPositionY() + row->getPositionY() - panelShift_);

@@ -34,8 +34,6 @@ constexpr int kSparkleZOrder = 501;
 constexpr int kBurstZOrder = 600;
 constexpr float kChestScale = 0.7f;
 constexpr float kSparkleScale = 1.5f;
-constexpr float kDesignWidth = 720.0f;
-constexpr float kDesignHeight = 1280.0f;
 
 // The gift table: r runs over 0..98; each gift drawn before lowers both thresholds by 5, and
 // once the single shot is gone the three-shot threshold stays at 60.
@@ -50,6 +48,7 @@ DialogDef giftboxDef() {
     def.layoutFile = kLayoutFile;
     def.layoutZOrder = kLayoutZOrder;
     def.touchPriority = kTouchPriority;
+    def.centreVertically = true;
     return def;
 }
 
@@ -113,10 +112,6 @@ bool Giftbox::init() {
     if (!initDialog(giftboxDef())) {
         return false;
     }
-    // The layout is drawn for 720 x 1280; on other screens it stays centred on the visible area.
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    getLayoutGroup()->setPosition((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
-
     if (auto* level = dynamic_cast<stage::AtlasLabel*>(widget("AtlasLabel_level"))) {
         level->setString(std::to_string(UserData::sharedUserData()->getCurrentLevel()));
     } else {
@@ -140,7 +135,7 @@ void Giftbox::addChest() {
     holder_->setTag(kGiftboxGiftTag);
     holder_->setContentSize({visible.width * 2 / 3, panel->getContentSize().height * 5 / 12});
     holder_->setAnchorPoint({0.5f, 0.5f});
-    holder_->setPosition(visible.width / 2, panel->getPositionY() - (kDesignHeight - visible.height) / 2);
+    holder_->setPosition(visible.width / 2, panelScreenY(*panel));
     holder_->setVisible(false); // until the panel has come in
     addChild(holder_, kHolderZOrder);
 

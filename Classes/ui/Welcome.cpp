@@ -18,8 +18,6 @@ const char* const kLayoutFile = "UI/Main_UI.ExportJson";
 const char* const kBackground = "UI/UI/bg/bg_main.jpg";
 const char* const kAnalyticsPage = "03";
 const char* const kFreeCoinsClosed = "free_coins_close_msg";
-constexpr float kDesignWidth = 720.0f;
-constexpr float kDesignHeight = 1280.0f;
 constexpr float kRewardCheckDelay = 1.0f;
 constexpr float kIconX = 0.75f;       // of the visible width
 constexpr float kIconGap = 10.0f;     // between the like button and the icon's reference line
@@ -34,6 +32,7 @@ DialogDef welcomeDef() {
     def.openingSound = false;
     def.untouchableUntilOpened = false;
     def.closingAction.clear(); // the screen gives way at once
+    def.centreVertically = true;
     return def;
 }
 
@@ -54,10 +53,6 @@ bool Welcome::init() {
         return false;
     }
     addBackground();
-    // The layout is drawn for 720 x 1280; on other screens it stays centred on the visible area.
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    getLayoutGroup()->setPosition((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
-
     bindButton("btn_play", kWelcomePlayTag);
     bindButton("btn_like", kWelcomeLikeTag);
     bindButton("btn_share", kWelcomeShareTag);
@@ -118,8 +113,10 @@ void Welcome::showIcon() {
         STAGE_LOG_WARN("ui", "%s: no widget btn_like to place the promotional icon by", kLayoutFile);
         return;
     }
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    const float size = like->getContentSize().height * visible.width / kDesignWidth;
+    const stage::Director& director = stage::Director::getInstance();
+    const stage::Size visible = director.getVisibleSize();
+    const float size =
+        like->getContentSize().height * visible.width / director.getDesignResolutionSize().width;
     const float likeY = like->convertToWorldSpace(like->getAnchorPointInPoints()).y;
     const float fraction = size / visible.height;
     const float top = 1.0f - (likeY + size + kIconGap) / visible.height - kIconLift * fraction;

@@ -116,6 +116,13 @@ private:
     }
 };
 
+/// A layer under the screen or dialog a test looks at: it takes every finger that reaches it and
+/// counts them.
+struct FingerCountingLayer : stage::Layer {
+    int touches = 0;
+    bool onTouchBegan(stage::Touch*) override { return ++touches > 0; }
+};
+
 /// How many children of parent are of type T.
 template <class T> int countChildren(const stage::Node* parent) {
     int n = 0;

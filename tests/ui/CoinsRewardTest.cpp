@@ -79,11 +79,7 @@ TEST_F(CoinsRewardTest, AnOverlayThatLeavesBeforeItSettlesStillCredits) {
 }
 
 TEST_F(CoinsRewardTest, ATapShrinksTheOverlayAwayAndNothingUnderItSeesTheFinger) {
-    struct Below : stage::Layer {
-        int touches = 0;
-        bool onTouchBegan(stage::Touch*) override { return ++touches > 0; }
-    };
-    auto* below = stage::createAutoreleased<Below>();
+    auto* below = stage::createAutoreleased<screen_test::FingerCountingLayer>();
     below->setTouchEnabled(true);
     scene->addChild(below);
     CoinsBubbleRewardLayer* overlay = reward(10);

@@ -126,11 +126,7 @@ TEST_F(DialogLayerTest, ClosingPlaysRemoveThenCallsBackAndLeaves) {
 
 TEST_F(DialogLayerTest, TheDialogKeepsFingersFromWhatIsUnderIt) {
     stage::Scene* scene = harness.run();
-    struct Below : stage::Layer {
-        int touches = 0;
-        bool onTouchBegan(stage::Touch*) override { return ++touches > 0; }
-    };
-    auto* below = stage::createAutoreleased<Below>();
+    auto* below = stage::createAutoreleased<screen_test::FingerCountingLayer>();
     below->setTouchEnabled(true);
     scene->addChild(below);
     harness.tap({20, 20});
