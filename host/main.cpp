@@ -1,6 +1,7 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "SmartPlayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -34,7 +35,9 @@ namespace {
 
 constexpr const char* kUsage =
     "  --level N           open level N directly, skipping the start screen and the map\n"
-    "  --autoplay          shoot at random points of the field every 1.5 s\n"
+    "  --autoplay [random|smart]\n"
+    "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
     "  --video-reward N    the coins a watched video grants (20 by default)\n"
@@ -56,6 +59,7 @@ constexpr stage::Rect kAutoPlayAim{60, 620, 600, 480}; // design units: the fiel
 struct GameOptions {
     std::optional<int> level;
     bool autoplay = false;
+    bool smart = false; // --autoplay smart
     std::string script;
     DesktopServices services;
     std::string analytics;
@@ -100,6 +104,20 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                                              : nullptr;
         if (flag) {
             *flag = true;
+            // The player's kind is optional: a bare --autoplay stays the random one.
+            if (flag == &out.autoplay && i + 1 < rest.size() &&
+                (rest[i + 1] == "smart" || rest[i + 1] == "random")) {
+                out.smart = rest[++i] == "smart";
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--autoplay", value)) {
+            if (value != "smart" && value != "random") {
+                error = "--autoplay takes random or smart, got '" + value + "'";
+                return false;
+            }
+            out.autoplay = true;
+            out.smart = value == "smart";
             continue;
         }
         if (optionValue(rest, i, "--video", value)) {
@@ -244,7 +262,10 @@ int main(int argc, char** argv) {
                 &bridge, kPurchaseKey, 0.0f, stage::kRepeatForever, 0.0f, false);
         }
         std::unique_ptr<AutoPlayer> player;
-        if (game.autoplay) {
+        std::unique_ptr<SmartPlayer> smartPlayer;
+        if (game.autoplay && game.smart) {
+            smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay) {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
