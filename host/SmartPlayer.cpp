@@ -6,7 +6,9 @@
 #include "data/LevelData.h"
 #include "field/MoveBubbleLayer.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/GuidUi.h"
 #include "stage/Director.h"
+#include "stage/Log.h"
 #include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/Sprite.h"
@@ -57,7 +59,8 @@ void SmartPlayer::act() {
     }
     GameBubbleshooterLayer* level = levelTakingShots(*scene);
     MapLayer* board = level ? level->getBoard() : nullptr;
-    if (!board || !boardTakesShot(*level, *board)) {
+    // A tutorial page over the level takes the touches until it is paged through.
+    if (!board || level->getChildByTag(kGuidUiTag) || !boardTakesShot(*level, *board)) {
         stillFrames_ = 0;
         return;
     }
@@ -69,6 +72,14 @@ void SmartPlayer::act() {
 }
 
 void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
+    if (expected_.row >= 0) {
+        // The board's record of the last shot: how far the plan and the flight agree.
+        const stage::Size attached = board.getAttachCell();
+        STAGE_LOG_DEBUG("bot", "shot %d planned for (%d, %d), attached at (%d, %d)", shotsFired(),
+                        expected_.row, expected_.col, static_cast<int>(attached.width),
+                        static_cast<int>(attached.height));
+        expected_ = {};
+    }
     const ShotGoal goal{level.getGoalKind(), LevelData::getInstance()->getGoalKey()};
     const Bubble* current = board.launcher().getCurrentShot();
     // One swap per loaded bubble: should the board refuse it, the next look plans without it.
@@ -88,5 +99,6 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
                           from.y + std::sin(shot.angle) * kAimReach};
     finger_.tap({aim.x + board.getSideBarShift(), aim.y});
     swappedFor_ = nullptr;
-    ++shotsFired_;
+    expected_ = shot.cell;
+    aims_.push_back(shot.angle);
 }

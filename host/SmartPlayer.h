@@ -9,6 +9,9 @@
 // clock or on random numbers: the same seed plays the same shots.
 
 #include "PlayerSteps.h"
+#include "board/RowCol.h"
+
+#include <vector>
 
 class GameBubbleshooterLayer;
 class MapLayer;
@@ -23,7 +26,9 @@ public:
     SmartPlayer& operator=(const SmartPlayer&) = delete;
 
     /// Shots fired so far.
-    int shotsFired() const { return shotsFired_; }
+    int shotsFired() const { return static_cast<int>(aims_.size()); }
+    /// The aim of every shot fired so far, in radians, in order.
+    const std::vector<float>& aims() const { return aims_; }
     /// Swaps of the ready bubbles asked for so far.
     int swapsAsked() const { return swapsAsked_; }
 
@@ -38,6 +43,7 @@ private:
     int frame_ = 0;
     int stillFrames_ = 0;
     const void* swappedFor_ = nullptr;
-    int shotsFired_ = 0;
+    RowCol expected_; // where the last shot was planned to attach
+    std::vector<float> aims_;
     int swapsAsked_ = 0;
 };
