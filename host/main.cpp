@@ -1,6 +1,7 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "SmartPlayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "  --simulate          run the rules only: fixed time step, nothing drawn, no window, no sound\n"
     "  --result FILE       when the level's result is shown, write it to FILE as JSON and quit\n"
     "                      (status 0; status 3 when --frames ran out first)\n"
-    "  --autoplay [random] play unattended: random shoots at random points of the field every 1.5 s\n"
+    "  --autoplay [random|smart]\n"
+    "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
     "  --video-reward N    the coins a watched video grants (20 by default)\n"
@@ -62,7 +65,7 @@ constexpr int kUnattendedFrameCap = 60 * 60 * 60;
 constexpr int kStatusNotEnded = 3;
 
 // The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random"};
+constexpr const char* kPlayers[] = {"random", "smart"};
 
 // The options only the game takes.
 struct GameOptions {
@@ -116,7 +119,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 known = known || out.autoplay == player;
             }
             if (!known) {
-                error = "--autoplay takes random, got '" + out.autoplay + "'";
+                error = "--autoplay takes random or smart, got '" + out.autoplay + "'";
                 return false;
             }
             continue;
@@ -299,7 +302,10 @@ int main(int argc, char** argv) {
             });
         }
         std::unique_ptr<AutoPlayer> player;
-        if (game.autoplay == "random") {
+        std::unique_ptr<SmartPlayer> smartPlayer;
+        if (game.autoplay == "smart") {
+            smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
