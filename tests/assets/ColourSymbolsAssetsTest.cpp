@@ -1,6 +1,6 @@
 // Every colour of the bubble table shows its own symbol wherever it appears (its bubble, the gem
-// of its colour number, the furball of its name), so that no rule needs the colours told apart.
-// A picture's source marks its symbol with an element id "symbol-NAME".
+// of its colour number, the furball of its name, the aim line's dots), so that no rule needs the
+// colours told apart. A picture's source marks its symbol with an element id "symbol-NAME".
 
 #include "ResourceFolder.h"
 #include "stage/armature/ArmatureFileReader.h"
@@ -12,8 +12,8 @@
 namespace asset_check {
 namespace {
 
-constexpr std::size_t kBubbleKey = 0, kBubbleColor = 1, kBubbleNameMode = 8, kBubbleFile = 9,
-                      kBubbleFileCount = 10, kBubbleKind = 11;
+constexpr std::size_t kBubbleKey = 0, kBubbleColor = 1, kBubbleArmature = 2, kBubbleNameMode = 8,
+                      kBubbleFile = 9, kBubbleFileCount = 10, kBubbleKind = 11;
 constexpr const char* kPlainKind = "0";
 constexpr const char* kSymbolId = "id=\"symbol-";
 
@@ -62,7 +62,7 @@ std::string formatted(std::string pattern, const std::string& number) {
 
 using ColourSymbolsAssetsTest = ResourceTest;
 
-TEST_F(ColourSymbolsAssetsTest, EachColourHasOneSymbolOfItsOwnOnItsBubbleGemAndFurball) {
+TEST_F(ColourSymbolsAssetsTest, EachColourHasOneSymbolOfItsOwnOnItsBubbleGemFurballAndAimDots) {
     const std::vector<std::vector<std::string>> records = readCsvRecords("CSV/Bubble.csv");
     std::map<std::string, std::string> symbolOfKey, symbolOfColour, colourOfSymbol;
     for (const std::vector<std::string>& record : records) {
@@ -77,6 +77,8 @@ TEST_F(ColourSymbolsAssetsTest, EachColourHasOneSymbolOfItsOwnOnItsBubbleGemAndF
         EXPECT_TRUE(fresh) << key << " and " << other->second << " share the symbol " << symbol;
         symbolOfKey[key] = symbol;
         symbolOfColour[colour] = symbol;
+        EXPECT_EQ(symbolsOfPicture("Dots/" + cellAt(record, kBubbleArmature) + ".png"), symbols)
+            << key << ": the aim line's dots show another symbol than its bubble";
     }
     ASSERT_GE(symbolOfKey.size(), 2u) << "no colours in CSV/Bubble.csv";
 
