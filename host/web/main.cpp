@@ -11,6 +11,7 @@
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
 #include "host/ScriptPlayer.h"
+#include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -56,6 +57,7 @@ EM_JS(void, quellmoorInstallTestHooks, (), {
             return {x : rect.left + x * rect.width / Module.canvas.width,
                     y : rect.top + (Module.canvas.height - y) * rect.height / Module.canvas.height};
         },
+        shotsLeft : () => Module["_quellmoor_shots_left"](),
         frameCost : () => Module["_quellmoor_frame_cost"](),
         frames : () => Module["_quellmoor_frames"](),
         setSetting : (key, value) => {
@@ -162,6 +164,13 @@ EMSCRIPTEN_KEEPALIVE int quellmoor_locate(const char* widget, int tag, float* ou
     out[0] = at.x;
     out[1] = at.y;
     return 1;
+}
+
+/// The shots left in the level in play; -1 when no level is in play.
+EMSCRIPTEN_KEEPALIVE int quellmoor_shots_left() {
+    stage::Node* node = findVisibleNode(stage::Director::getInstance().getRunningScene(), kLevelControllerTag);
+    const auto* level = dynamic_cast<const GameBubbleshooterLayer*>(node);
+    return level ? level->getBallNumber() : -1;
 }
 
 /// The mean milliseconds of the game's frames since the last call (0 when none ran).

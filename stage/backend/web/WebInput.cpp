@@ -4,10 +4,6 @@
 
 namespace stage {
 
-namespace {
-constexpr int kMouseFinger = 0;
-}
-
 Vec2 WebInput::toFrame(const CanvasBox& box, float clientX, float clientY) const {
     if (box.width <= 0 || box.height <= 0) {
         return {clientX, frameSize_.height - clientY};
@@ -17,38 +13,12 @@ Vec2 WebInput::toFrame(const CanvasBox& box, float clientX, float clientY) const
     return {x, frameSize_.height - yDown};
 }
 
-void WebInput::mouseDown(Vec2 at) {
-    if (mouseDown_) {
-        return;
-    }
-    mouseDown_ = true;
-    mouseAt_ = at;
-    pending_.push_back({InputEvent::Type::TouchBegan, kMouseFinger, at});
-}
-
-void WebInput::mouseMove(Vec2 at) {
-    if (!mouseDown_) {
-        return;
-    }
-    mouseAt_ = at;
-    pending_.push_back({InputEvent::Type::TouchMoved, kMouseFinger, at});
-}
-
-void WebInput::mouseUp(Vec2 at) {
-    if (!mouseDown_) {
-        return;
-    }
-    mouseDown_ = false;
-    mouseAt_ = at;
-    pending_.push_back({InputEvent::Type::TouchEnded, kMouseFinger, at});
-}
-
-void WebInput::touchBegan(long identifier, Vec2 at) {
+void WebInput::began(long identifier, Vec2 at) {
     if (std::any_of(fingers_.begin(), fingers_.end(),
                     [&](const Finger& f) { return f.identifier == identifier; })) {
         return;
     }
-    int id = 1;
+    int id = 0;
     while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touchId == id; })) {
         ++id;
     }
@@ -56,7 +26,7 @@ void WebInput::touchBegan(long identifier, Vec2 at) {
     pending_.push_back({InputEvent::Type::TouchBegan, id, at});
 }
 
-void WebInput::touchMoved(long identifier, Vec2 at) {
+void WebInput::moved(long identifier, Vec2 at) {
     for (Finger& f : fingers_) {
         if (f.identifier == identifier) {
             f.at = at;
@@ -65,35 +35,50 @@ void WebInput::touchMoved(long identifier, Vec2 at) {
     }
 }
 
-void WebInput::touchEnded(long identifier, Vec2 at, bool cancelled) {
+void WebInput::ended(long identifier, Vec2 at, InputEvent::Type type) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [&](const Finger& f) { return f.identifier == identifier; });
     if (it == fingers_.end()) {
         return;
     }
-    pending_.push_back(
-        {cancelled ? InputEvent::Type::TouchCancelled : InputEvent::Type::TouchEnded, it->touchId, at});
+    pending_.push_back({type, it->touchId, at});
     fingers_.erase(it);
+}
+
+void WebInput::mouseDown(Vec2 at) {
+    began(kMouse, at);
+}
+
+void WebInput::mouseMove(Vec2 at) {
+    moved(kMouse, at);
+}
+
+void WebInput::mouseUp(Vec2 at) {
+    ended(kMouse, at, InputEvent::Type::TouchEnded);
+}
+
+void WebInput::touchBegan(long identifier, Vec2 at) {
+    began(identifier, at);
+}
+
+void WebInput::touchMoved(long identifier, Vec2 at) {
+    moved(identifier, at);
+}
+
+void WebInput::touchEnded(long identifier, Vec2 at, bool cancelled) {
+    ended(identifier, at, cancelled ? InputEvent::Type::TouchCancelled : InputEvent::Type::TouchEnded);
 }
 
 void WebInput::key(InputEvent::Type type) {
     pending_.push_back({type, 0, {}});
 }
 
-void WebInput::cancelAll() {
-    if (mouseDown_) {
-        pending_.push_back({InputEvent::Type::TouchCancelled, kMouseFinger, mouseAt_});
-        mouseDown_ = false;
-    }
-    for (const Finger& f : fingers_) {
-        pending_.push_back({InputEvent::Type::TouchCancelled, f.touchId, f.at});
-    }
-    fingers_.clear();
-}
-
 void WebInput::visibility(bool hidden) {
     if (hidden) {
-        cancelAll();
+        for (const Finger& f : fingers_) {
+            pending_.push_back({InputEvent::Type::TouchCancelled, f.touchId, f.at});
+        }
+        fingers_.clear();
         pending_.push_back({InputEvent::Type::EnterBackground, 0, {}});
     } else {
         pending_.push_back({InputEvent::Type::EnterForeground, 0, {}});

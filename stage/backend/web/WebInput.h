@@ -1,6 +1,7 @@
 #pragma once
-// The page's pointer, touch and key input as the framework's events. The mouse is finger 0;
-// each touch gets the lowest finger id from 1 that no other touch holds, as on a phone. Points
+// The page's pointer, touch and key input as the framework's events. The mouse and each touch get
+// the lowest finger id from 0 that no other finger holds, as on a phone, whose first finger is 0:
+// the game aims only with finger 0, so a phone's browser must not number its first touch 1. Points
 // arrive in the page's CSS pixels and are mapped onto the frame through the canvas's box. The back
 // key is Escape or the browser's back button (the page keeps one history entry of its own to catch
 // it). Hiding the tab cancels every finger, since their releases would never arrive.
@@ -47,15 +48,16 @@ public:
 
 private:
     struct Finger {
-        long identifier;
+        long identifier; // the browser's touch identifier, or kMouse
         int touchId;
         Vec2 at;
     };
-    void cancelAll();
+    static constexpr long kMouse = -1; // browsers number touches from 0 up
+    void began(long identifier, Vec2 at);
+    void moved(long identifier, Vec2 at);
+    void ended(long identifier, Vec2 at, InputEvent::Type type);
 
     Size frameSize_;
-    bool mouseDown_ = false;
-    Vec2 mouseAt_;
     std::vector<Finger> fingers_;
     std::vector<InputEvent> pending_;
 };
