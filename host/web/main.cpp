@@ -168,7 +168,8 @@ EMSCRIPTEN_KEEPALIVE int quellmoor_locate(const char* widget, int tag, float* ou
 
 /// The shots left in the level in play; -1 when no level is in play.
 EMSCRIPTEN_KEEPALIVE int quellmoor_shots_left() {
-    stage::Node* node = findVisibleNode(stage::Director::getInstance().getRunningScene(), kLevelControllerTag);
+    stage::Node* node =
+        findVisibleNode(stage::Director::getInstance().getRunningScene(), kLevelControllerTag);
     const auto* level = dynamic_cast<const GameBubbleshooterLayer*>(node);
     return level ? level->getBallNumber() : -1;
 }
