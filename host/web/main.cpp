@@ -72,7 +72,6 @@ EM_JS(void, quellmoorInstallTestHooks, (), {
             _free(k);
             return value;
         },
-        storageWrites : () => Module.quellmoorStorage ? Module.quellmoorStorage.writes : 0,
     };
 });
 // clang-format on
@@ -85,7 +84,6 @@ constexpr const char* kUserData = "/userdata";
 struct Page {
     PageOptions options;
     std::unique_ptr<AppDelegate> app;
-    bool started = false;
     bool firstFrameReported = false;
     int frames = 0;
     double costSum = 0.0; // milliseconds of game frames since the cost was last read
@@ -116,17 +114,6 @@ bool start() {
 }
 
 void frame() {
-    if (!page->started) {
-        // The settings must be read in from the browser's storage before the game reads them.
-        if (!stage::isPersistentFolderReady()) {
-            return;
-        }
-        page->started = true;
-        if (!start()) {
-            emscripten_cancel_main_loop();
-            return;
-        }
-    }
     const double before = emscripten_get_now();
     stage::Director::getInstance().mainLoop();
     page->costSum += emscripten_get_now() - before;
@@ -214,7 +201,11 @@ int main() {
     STAGE_LOG_INFO("host", "random seed %ld", seed);
     stage::FileUtils::getInstance().setSearchPaths({kResources});
     stage::FileUtils::getInstance().setWritablePath(std::string(kUserData) + "/");
-    stage::mountPersistentFolder(kUserData);
+    if (!stage::mountPersistentFolder(kUserData)) {
+        STAGE_LOG_WARN("settings",
+                       "%s: the browser gives this page no storage; the settings last until the tab closes",
+                       kUserData);
+    }
     std::unique_ptr<stage::WebBackend> backend = stage::WebBackend::create(page->options.host.screenSize);
     if (!backend) {
         return 1;
@@ -222,6 +213,9 @@ int main() {
     stage::Director::getInstance().setBackend(std::move(backend));
     if (page->options.testHooks) {
         quellmoorInstallTestHooks();
+    }
+    if (!start()) {
+        return 1;
     }
     emscripten_set_main_loop(frame, 0, 1);
     return 0;

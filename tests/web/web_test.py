@@ -143,15 +143,16 @@ def run(browser, url, out_folder):
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
 
-    token = f"kept-{os.getpid()}-{time.time():.0f}"
-    writes = browser.evaluate("quellmoorTest.storageWrites()")
-    browser.evaluate(f"quellmoorTest.setSetting('web_test_probe', {token!r})")
-    browser.wait_for(f"quellmoorTest.storageWrites() > {writes}", 10, "the setting written to the browser's storage")
-    start_screen(browser, url, "after a reload")
-    kept = browser.evaluate("quellmoorTest.setting('web_test_probe')")
-    if kept != token:
-        raise AssertionError(f"the setting stored before the reload reads {kept!r} after it, not {token!r}")
-    print("a setting stored before the reload is there after it")
+    # The commit reaches the browser's storage before it returns: the tab is closed at once.
+    for what, leave in (("a reload", lambda: None), ("the tab closed at once", browser.reopen)):
+        token = f"kept-{os.getpid()}-{time.time():.3f}"
+        browser.evaluate(f"quellmoorTest.setSetting('web_test_probe', {token!r})")
+        leave()
+        start_screen(browser, url, f"after {what}")
+        kept = browser.evaluate("quellmoorTest.setting('web_test_probe')")
+        if kept != token:
+            raise AssertionError(f"the setting stored before {what} reads {kept!r} after it, not {token!r}")
+        print(f"a setting stored before {what} is there after it")
 
 
 if __name__ == "__main__":

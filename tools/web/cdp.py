@@ -53,10 +53,19 @@ class Browser:
         self.events = []
         self.console = []
         targets = self.call("Target.getTargets")["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
-        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        self._attach(next(t for t in targets if t["type"] == "page")["targetId"])
+
+    def _attach(self, target):
+        self.target = target
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         for domain in ("Page", "Runtime"):
             self.call(f"{domain}.enable", session=True)
+
+    def reopen(self):
+        """Closes the page's tab, as a player would, and opens a blank one in the same profile."""
+        old = self.target
+        self._attach(self.call("Target.createTarget", url="about:blank")["targetId"])
+        self.call("Target.closeTarget", targetId=old)
 
     def _send(self, message):
         os.write(self._write, json.dumps(message).encode() + b"\0")

@@ -2,66 +2,83 @@
 
 #include <emscripten.h>
 
-// One write back at a time: a commit during one marks another to follow it, so the last commit
-// always reaches the storage.
+// A file's bytes are kept as a string of one character per byte (localStorage holds only text).
 // clang-format off
-EM_JS(void, quellmoorMountStorage, (const char* folder), {
+EM_JS(int, quellmoorMountStorage, (const char* folder), {
     const dir = PATH.normalize(UTF8ToString(folder));
-    const store = {ready : false, busy : false, again : false, writes : 0};
-    store.sync = () => {
-        if (store.busy) { store.again = true; return; }
-        store.busy = true;
-        FS.syncfs(false, (error) => {
-            store.busy = false;
-            store.writes++;
-            if (error) console.warn("store: " + dir + ": not written to the browser's storage (" + error + ")");
-            if (store.again) { store.again = false; store.sync(); }
-        });
-    };
-    Module.quellmoorStorage = store;
+    const prefix = "quellmoor:" + dir + "/";
+    FS.mkdirTree(dir);
+    let storage = null;
     try {
-        FS.mkdirTree(dir);
-        FS.mount(IDBFS, {}, dir);
+        storage = window.localStorage;
+        storage.getItem(prefix);
     } catch (e) {
-        console.warn("store: " + dir + ": no browser storage (" + e + "); settings last until the tab closes");
-        store.ready = true;
-        return;
+        return 0; // a page of a file: URL, or storage the user switched off
     }
+    const inside = (path) => {
+        const full = PATH.normalize(path);
+        return full.startsWith(dir + "/") ? full.slice(dir.length + 1) : null;
+    };
+    const save = (name) => {
+        try {
+            const bytes = FS.readFile(dir + "/" + name);
+            let text = "";
+            for (let at = 0; at < bytes.length; at += 8192) {
+                text += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+            }
+            storage.setItem(prefix + name, text);
+        } catch (e) {
+            console.warn("store: " + dir + "/" + name + ": not written to the browser's storage (" + e + ")");
+        }
+    };
+    const forget = (name) => storage.removeItem(prefix + name);
+
+    for (let i = 0; i < storage.length; i++) {
+        const key = storage.key(i);
+        if (!key.startsWith(prefix)) continue;
+        const name = key.slice(prefix.length);
+        const text = storage.getItem(key);
+        const bytes = new Uint8Array(text.length);
+        for (let at = 0; at < text.length; at++) bytes[at] = text.charCodeAt(at);
+        try {
+            FS.mkdirTree(PATH.dirname(dir + "/" + name));
+            FS.writeFile(dir + "/" + name, bytes);
+        } catch (e) {
+            console.warn("store: " + dir + "/" + name + ": cannot be read in from the browser's storage (" + e + ")");
+        }
+    }
+
     const rename = FS.rename;
     FS.rename = (from, to) => {
         rename(from, to);
-        const target = PATH.normalize(to);
-        if (target === dir || target.startsWith(dir + "/")) store.sync();
+        const gone = inside(from), arrived = inside(to);
+        if (gone !== null) forget(gone);
+        if (arrived !== null) save(arrived);
     };
-    window.addEventListener("pagehide", () => store.sync());
-    document.addEventListener("visibilitychange", () => { if (document.hidden) store.sync(); });
-    FS.syncfs(true, (error) => {
-        if (error) console.warn("store: " + dir + ": the browser's storage cannot be read (" + error + ")");
-        store.ready = true;
-    });
-});
-
-EM_JS(int, quellmoorStorageReady, (), {
-    return Module.quellmoorStorage && Module.quellmoorStorage.ready ? 1 : 0;
-});
-
-EM_JS(void, quellmoorSyncStorage, (), {
-    if (Module.quellmoorStorage) Module.quellmoorStorage.sync();
+    const unlink = FS.unlink;
+    FS.unlink = (path) => {
+        unlink(path);
+        const gone = inside(path);
+        if (gone !== null) forget(gone);
+    };
+    const saveAll = (path) => {
+        const entries = FS.readdir(path).filter((name) => name !== "." && name !== "..");
+        for (const name of entries) {
+            const full = path + "/" + name;
+            if (FS.isDir(FS.stat(full).mode)) saveAll(full);
+            else save(inside(full));
+        }
+    };
+    window.addEventListener("pagehide", () => saveAll(dir));
+    document.addEventListener("visibilitychange", () => { if (document.hidden) saveAll(dir); });
+    return 1;
 });
 // clang-format on
 
 namespace stage {
 
-void mountPersistentFolder(const std::string& folder) {
-    quellmoorMountStorage(folder.c_str());
-}
-
-bool isPersistentFolderReady() {
-    return quellmoorStorageReady() != 0;
-}
-
-void syncPersistentFolder() {
-    quellmoorSyncStorage();
+bool mountPersistentFolder(const std::string& folder) {
+    return quellmoorMountStorage(folder.c_str()) != 0;
 }
 
 } // namespace stage
