@@ -102,6 +102,12 @@ def screenshot(browser, path):
     return data
 
 
+def main_thread(browser):
+    """Seconds the page's main thread has been busy."""
+    metrics = browser.call("Performance.getMetrics", session=True)["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+
 def design_point(browser, x, y):
     box = browser.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
                            " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
@@ -134,11 +140,18 @@ def run(browser, url, out_folder):
     shots = browser.evaluate("quellmoorTest.shotsLeft()")
     tap_until(browser, lambda: design_point(browser, 360, 1000), True,
               lambda: browser.evaluate("quellmoorTest.shotsLeft()") == shots - 1, "a shot fired", timeout=20, hold=0.2)
-    browser.evaluate("quellmoorTest.frameCost()")  # from here on: the level in play
+    # From here on: the level in play. The game's own work per frame, and the page's main thread
+    # (the game, the browser's glue and the hand-over of the GL commands) per frame.
+    browser.call("Performance.enable", session=True)
+    browser.evaluate("quellmoorTest.frameCost()")
+    frames_before, busy_before, window = browser.evaluate("quellmoorTest.frames()"), main_thread(browser), time.monotonic()
     time.sleep(3.0)
     cost = browser.evaluate("quellmoorTest.frameCost()")
-    frames = browser.evaluate("quellmoorTest.frames()")
-    print(f"level 1 in the browser: {cost:.2f} ms of game work per frame ({frames} frames so far)")
+    frames = browser.evaluate("quellmoorTest.frames()") - frames_before
+    busy = main_thread(browser) - busy_before
+    window = time.monotonic() - window
+    print(f"level 1 in the browser: {cost:.2f} ms of game work and {busy * 1000 / max(frames, 1):.2f} ms of the "
+          f"page's main thread per frame, {frames / window:.0f} frames/s")
     level = screenshot(browser, os.path.join(out_folder, "web_level.png"))
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
