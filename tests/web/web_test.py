@@ -1,6 +1,7 @@
 """The game's page in headless Chromium: the start screen appears, a tap on play opens the map,
 level 1 its start dialog, the level starts and takes a shot; the start screen and the level are
-pictures, not a blank canvas; a setting stored before a reload is there after it.
+pictures, not a blank canvas; the browser's back and Escape pause the level; a setting stored
+before a reload, or before the tab is closed at once, is there after it.
 
     web_test.py PAGE_FOLDER OUT_FOLDER
 
@@ -91,6 +92,12 @@ def tap_until(browser, target, touch, done, what, timeout=15, hold=0.0):
     raise TimeoutError(f"tapping did not get to {what}; scene {browser.evaluate('quellmoorTest.scene()')}")
 
 
+def escape(browser):
+    for kind in ("keyDown", "keyUp"):
+        browser.call("Input.dispatchKeyEvent", session=True, type=kind, key="Escape", code="Escape",
+                     windowsVirtualKeyCode=27)
+
+
 def screenshot(browser, path):
     data = base64.b64decode(browser.call("Page.captureScreenshot", session=True, format="png")["data"])
     with open(path, "wb") as out:
@@ -155,6 +162,15 @@ def run(browser, url, out_folder):
     level = screenshot(browser, os.path.join(out_folder, "web_level.png"))
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
+
+    # The back key, as the browser's back and as Escape, pauses the level; resume goes on.
+    paused = lambda: locate(browser, "btn_resume") is not None  # noqa: E731
+    for what, press in (("the browser's back", lambda: browser.evaluate("history.back()")),
+                        ("Escape", lambda: escape(browser))):
+        press()
+        browser.wait_for("quellmoorTest.locate('btn_resume', 0)", 10, f"the pause dialog after {what}")
+        tap_until(browser, lambda: locate(browser, "btn_resume"), True, lambda: not paused(), "the level resumed")
+        print(f"{what} paused the level")
 
     # The commit reaches the browser's storage before it returns: the tab is closed at once.
     for what, leave in (("a reload", lambda: None), ("the tab closed at once", browser.reopen)):
