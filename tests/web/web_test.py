@@ -6,9 +6,10 @@ before a reload, or before the tab is closed at once, is there after it.
     web_test.py PAGE_FOLDER OUT_FOLDER
 
 Exits 77 (skipped) when there is no web build or no chromium: the test suite then runs without
-it. Prints the first-frame times and the level's frame cost."""
+it. Prints the download size, the first-frame times and the level's frame cost."""
 
 import base64
+import gzip
 import os
 import sys
 import time
@@ -28,6 +29,7 @@ def main(page_folder, out_folder):
         print(f"skipped: no web build in {page_folder} or no chromium (tools/setup.sh installs both)")
         return SKIP
     os.makedirs(out_folder, exist_ok=True)
+    print_download_size(page_folder)
     server = serve.start(page_folder)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?test=1"
     browser = cdp.Browser(chromium)
@@ -44,6 +46,16 @@ def main(page_folder, out_folder):
         server.shutdown()
     print("passed")
     return 0
+
+
+def print_download_size(page_folder):
+    """The page's files as a server compressing at gzip's usual level would send them."""
+    sizes = {}
+    for name in sorted(os.listdir(page_folder)):
+        with open(os.path.join(page_folder, name), "rb") as page_file:
+            sizes[name] = len(gzip.compress(page_file.read(), compresslevel=6))
+    parts = ", ".join(f"{name} {size / 1e6:.2f}" for name, size in sizes.items())
+    print(f"download, gzip-compressed: {sum(sizes.values()) / 1e6:.2f} MB ({parts})")
 
 
 def start_screen(browser, url, what):
