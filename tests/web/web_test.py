@@ -121,10 +121,10 @@ def screenshot(browser, path):
     return data
 
 
-def main_thread(browser):
-    """Seconds the page's main thread has been busy."""
+def script_time(browser):
+    """Seconds the page's script (JavaScript and WebAssembly) has run."""
     metrics = browser.call("Performance.getMetrics", session=True)["metrics"]
-    return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+    return next(m["value"] for m in metrics if m["name"] == "ScriptDuration")
 
 
 def design_point(browser, x, y):
@@ -159,18 +159,18 @@ def run(browser, url, out_folder):
     shots = browser.evaluate("quellmoorTest.shotsLeft()")
     tap_until(browser, lambda: design_point(browser, 360, 1000), True,
               lambda: browser.evaluate("quellmoorTest.shotsLeft()") == shots - 1, "a shot fired", timeout=20, hold=0.2)
-    # From here on: the level in play. The game's own work per frame, and the page's main thread
-    # (the game, the browser's glue and the hand-over of the GL commands) per frame.
+    # From here on: the level in play. The game's own work per frame, and all the page's script
+    # per frame (the game, emscripten's glue, the WebGL calls, the page's event handlers).
     browser.call("Performance.enable", session=True)
     browser.evaluate("quellmoorTest.frameCost()")
-    frames_before, busy_before, window = browser.evaluate("quellmoorTest.frames()"), main_thread(browser), time.monotonic()
+    frames_before, busy_before, window = browser.evaluate("quellmoorTest.frames()"), script_time(browser), time.monotonic()
     time.sleep(3.0)
     cost = browser.evaluate("quellmoorTest.frameCost()")
     frames = browser.evaluate("quellmoorTest.frames()") - frames_before
-    busy = main_thread(browser) - busy_before
+    busy = script_time(browser) - busy_before
     window = time.monotonic() - window
     print(f"level 1 in the browser: {cost:.2f} ms of game work and {busy * 1000 / max(frames, 1):.2f} ms of the "
-          f"page's main thread per frame, {frames / window:.0f} frames/s")
+          f"page's script per frame, {frames / window:.0f} frames/s")
     level = screenshot(browser, os.path.join(out_folder, "web_level.png"))
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
