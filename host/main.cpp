@@ -1,6 +1,7 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "SmartPlayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -45,7 +46,9 @@ constexpr const char* kUsage =
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
-    "  --autoplay [random] play unattended: random shoots at random points of the field every 1.5 s\n"
+    "  --autoplay [random|smart]\n"
+    "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
     "  --video-reward N    the coins a watched video grants (20 by default)\n"
@@ -71,7 +74,7 @@ constexpr int kStatusNotEnded = 3;
 constexpr int kStatusReplayDiffers = 4;
 
 // The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random"};
+constexpr const char* kPlayers[] = {"random", "smart"};
 
 // The options only the game takes.
 struct GameOptions {
@@ -127,7 +130,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 known = known || out.autoplay == player;
             }
             if (!known) {
-                error = "--autoplay takes random, got '" + out.autoplay + "'";
+                error = "--autoplay takes random or smart, got '" + out.autoplay + "'";
                 return false;
             }
             continue;
@@ -373,7 +376,10 @@ int main(int argc, char** argv) {
             replayer = std::make_unique<ReplayPlayer>(replay, bridge);
         }
         std::unique_ptr<AutoPlayer> player;
-        if (game.autoplay == "random") {
+        std::unique_ptr<SmartPlayer> smartPlayer;
+        if (game.autoplay == "smart") {
+            smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
