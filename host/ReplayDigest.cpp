@@ -77,7 +77,7 @@ std::string boardText() {
 }
 
 std::string digestOf(const std::string& text) {
-    std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t hash = 14695981039346656037ull;
     for (const char c : text) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
