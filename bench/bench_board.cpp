@@ -211,6 +211,7 @@ struct FrameFigures {
     int bodies = 0;
     int contacts = 0;
     int fallingBodies = 0; ///< cut-off bubbles still on their way
+    bool cut = false;      ///< the frame in which the shot cut its block off
 };
 
 /// What asking for the next falling frame gave.
@@ -306,11 +307,12 @@ public:
                 fallSeen_ = false;
                 framesSinceShot_ = 0;
             }
-            const FrameFigures figures = runFrame(withBareStep && shotFlying_);
+            FrameFigures figures = runFrame(withBareStep && shotFlying_);
             if (figures.fallingBodies > 0) {
                 if (shotFlying_ && !fallSeen_) {
                     fallSeen_ = true;
                     ++cuts_;
+                    figures.cut = true;
                 }
                 out = figures;
                 return Next::Frame;
@@ -411,10 +413,10 @@ private:
     int framesSinceShot_ = 0;
 };
 
-enum class Figure { BoardUpdate, WholeFrame, BareStep };
+enum class Figure { BoardUpdate, WholeFrame, BareStep, CutFrame };
 
 /// One repetition: the play from its start, one falling frame per iteration (a longer run goes on
-/// into a new play).
+/// into a new play); for CutFrame one iteration is the whole frame that cuts a block off.
 void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figure figure) {
     std::string whyNot;
     if (!play->restart(whyNot)) {
@@ -427,18 +429,22 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     double falling = 0.0;
     for (auto _ : state) {
         FrameFigures frame;
-        Next next = play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot);
-        if (next == Next::PlayOver) {
-            next = play->restart(whyNot) ? play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot)
-                                         : Next::Failed;
-        }
+        Next next = Next::Frame;
+        do {
+            next = play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot);
+            if (next == Next::PlayOver) {
+                next = play->restart(whyNot)
+                           ? play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot)
+                           : Next::Failed;
+            }
+        } while (figure == Figure::CutFrame && next == Next::Frame && !frame.cut);
         if (next != Next::Frame) {
             state.SkipWithError(whyNot.c_str());
             break;
         }
-        const double seconds = figure == Figure::BoardUpdate  ? frame.boardUpdate
-                               : figure == Figure::WholeFrame ? frame.wholeFrame
-                                                              : frame.bareStep;
+        const double seconds = figure == Figure::BoardUpdate ? frame.boardUpdate
+                               : figure == Figure::BareStep  ? frame.bareStep
+                                                             : frame.wholeFrame;
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
         bodies += frame.bodies;
@@ -499,6 +505,11 @@ int main(int argc, char** argv) {
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
     }
+    // Three plays' cuts: the frame with the fall check, the pops and the bodies turned loose.
+    benchmark::RegisterBenchmark("BM_CuttingFrame/whole_frame", measureFallingFrames, &play, Figure::CutFrame)
+        ->UseManualTime()
+        ->Iterations(3L * cutsPerPlay())
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
