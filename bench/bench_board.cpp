@@ -17,7 +17,11 @@
 //                    other, get a filter group instead). The copy is stepped once before the timed
 //                    step so that its contacts exist and are warm-started, as the board's own are.
 // The board's world itself is not stepped apart from the board: an extra step would change the play.
-// One iteration is one falling frame; a dry run before the benchmarks counts them.
+// One iteration is one falling frame; a dry run before the benchmarks counts them. Apart from them,
+//   BM_CuttingFrame/simulated_frame  the director's whole frame, with drawing off as in the
+//                    simulation mode, of only the frames in which a shot cuts its block off (the
+//                    attach, the pops, the fall check and the cut-off bubbles turned loose), over
+//                    three plays; worst_us is the slowest of them.
 
 #include "app/GameBubbleScene.h"
 #include "board/BoardTags.h"
@@ -42,9 +46,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,10 +68,16 @@ constexpr long kSeed = 7;
 // Straight up from the launcher (360, 344), through the channel between the halves of each block.
 const stage::Vec2 kAimPoint{360.0f, 1000.0f};
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: the machine the benchmarks run on is shared, and the time another
+// process holds the core would otherwise be counted to whichever frame it interrupted.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double secondsSince(double start) {
+    return threadSeconds() - start;
 }
 
 /// Cuts in one play: all blocks, or fewer for a short run under a profiler
@@ -95,7 +105,7 @@ public:
         return Node::init() && layer_;
     }
     void update(float dt) override {
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         layer_->update(dt);
         lastSeconds_ = secondsSince(start);
     }
@@ -377,12 +387,12 @@ private:
         if (withBareStep) {
             if (std::unique_ptr<b2World> copy = copyWorld(*board_->getWorld())) {
                 copy->Step(kFrameTime, 12, 1);
-                const Clock::time_point start = Clock::now();
+                const double start = threadSeconds();
                 copy->Step(kFrameTime, 12, 1);
                 figures.bareStep = secondsSince(start);
             }
         }
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         stage::Director::getInstance().mainLoop();
         figures.wholeFrame = secondsSince(start);
         figures.boardUpdate = timer_->lastSeconds();
@@ -416,13 +426,15 @@ private:
 enum class Figure { BoardUpdate, WholeFrame, BareStep, CutFrame };
 
 /// One repetition: the play from its start, one falling frame per iteration (a longer run goes on
-/// into a new play); for CutFrame one iteration is the whole frame that cuts a block off.
+/// into a new play); for CutFrame one iteration is the frame that cuts a block off, with drawing off.
 void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figure figure) {
     std::string whyNot;
     if (!play->restart(whyNot)) {
         state.SkipWithError(whyNot.c_str());
         return;
     }
+    // The cut is timed as the simulation mode runs it: nothing drawn.
+    stage::Director::getInstance().setDrawingEnabled(figure != Figure::CutFrame);
     double worst = 0.0;
     double bodies = 0.0;
     double contacts = 0.0;
@@ -455,6 +467,7 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
     state.counters["falling"] = benchmark::Counter(falling, benchmark::Counter::kAvgIterations);
     state.counters["worst_us"] = worst * 1e6;
+    stage::Director::getInstance().setDrawingEnabled(true);
 }
 
 /// The falling frames of one whole play, or 0 with the reason.
@@ -506,7 +519,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     // Three plays' cuts: the frame with the fall check, the pops and the bodies turned loose.
-    benchmark::RegisterBenchmark("BM_CuttingFrame/whole_frame", measureFallingFrames, &play, Figure::CutFrame)
+    benchmark::RegisterBenchmark("BM_CuttingFrame/simulated_frame", measureFallingFrames, &play,
+                                 Figure::CutFrame)
         ->UseManualTime()
         ->Iterations(3L * cutsPerPlay())
         ->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,8 @@
 #include "stage/Geometry.h"
 
 #include <array>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class Bubble;
@@ -28,10 +30,11 @@ public:
     void setItem(int row, int col, BubbleDown* item);
 
     /// Every bubble on the field, in the order it was added.
-    const std::vector<Bubble*>& bubbles() const { return bubbles_; }
+    const std::vector<Bubble*>& bubbles() const;
     /// Appends bubble to the bubble list.
     void addToList(Bubble* bubble);
-    /// Takes the first entry equal to bubble out of the list; false when it was not there.
+    /// Takes the first entry equal to bubble out of the list; false when it was not there. Constant
+    /// time: a cut-off branch takes dozens out of a list of a thousand or more in one frame.
     bool removeFromList(Bubble* bubble);
 
     float getFieldOffset() const { return fieldOffset_; }
@@ -51,5 +54,18 @@ private:
     float fieldOffset_ = 0.0f;
     std::array<std::array<Bubble*, kGridColumns>, kGridRows> cells_{};
     std::array<std::array<BubbleDown*, kGridColumns>, kGridRows> items_{};
-    std::vector<Bubble*> bubbles_;
+    // Removal leaves a hole (null) in bubbles_; the holes are closed up, in one pass that keeps the
+    // order, the next time the list is read or when they outnumber the bubbles.
+    void closeHoles() const;
+
+    // Where a bubble's first entry in bubbles_ is, and how many entries it has (a bubble listed
+    // twice is a caller's slip the list has always tolerated).
+    struct Entry {
+        std::size_t first = 0;
+        int count = 0;
+    };
+
+    mutable std::vector<Bubble*> bubbles_;
+    mutable std::unordered_map<const Bubble*, Entry> entries_;
+    mutable std::size_t holes_ = 0;
 };
