@@ -39,6 +39,7 @@
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
 #include "stage/RefPtr.h"
+#include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/UserDefault.h"
 #include "stage/backend/null/NullBackend.h"
@@ -266,6 +267,12 @@ public:
     [[nodiscard]] bool restart(std::string& whyNot) {
         stage::Director& director = stage::Director::getInstance();
         stopTiming();
+        if (director.getRunningScene()) {
+            // As the game opens a level: once the last one has gone, whose exit empties the
+            // texture cache, so that the new level's pictures are read while it opens.
+            director.replaceScene(stage::Scene::create());
+            director.mainLoop();
+        }
         srand48(kSeed);
         UserData::sharedUserData()->setCurrentLevel(kHeavyLevel);
         stage::Scene* scene = GameBubbleScene::scene();
