@@ -2,7 +2,8 @@
 // recording off, no drawing, the fixed 1/60 s step) played by the random autoplayer with a fixed
 // seed, level after level attempt. One iteration is one whole frame of the director; the figure
 // that matters is items_per_second, the frames simulated in a second. A level whose file is missing
-// from the resources is skipped with a message.
+// from the resources is skipped with a message. The cost of the heaviest frames, those that cut a
+// block off a 200-row field, is BM_CuttingFrame in bench_board.
 
 #include "AutoPlayer.h"
 #include "app/AppDelegate.h"
@@ -80,7 +81,14 @@ void BM_SimulatedFrames(benchmark::State& state) {
     }
     OpJni::setBridge(nullptr);
 }
-BENCHMARK(BM_SimulatedFrames)->Arg(1)->Arg(30)->Arg(60)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// Level 5 is the heaviest of the first page; 30 and 60 are the middle and the end of the level set.
+BENCHMARK(BM_SimulatedFrames)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
