@@ -7,6 +7,17 @@
 
 BubbleGrid::BubbleGrid(float windowHeight) : windowHeight_(windowHeight) {}
 
+BubbleGrid::BubbleGrid(const BubbleGrid& other)
+    : windowHeight_(other.windowHeight_), fieldOffset_(other.fieldOffset_), cells_(other.cells_),
+      items_(other.items_), bubbles_(other.bubbles()) {}
+
+BubbleGrid& BubbleGrid::operator=(const BubbleGrid& other) {
+    if (this != &other) {
+        *this = BubbleGrid(other);
+    }
+    return *this;
+}
+
 void BubbleGrid::setBubble(int row, int col, Bubble* bubble) {
     assert(IsValidPos(row, col) && "setBubble needs a cell of the field");
     if (IsValidPos(row, col)) {
@@ -33,17 +44,32 @@ void BubbleGrid::addToList(Bubble* bubble) {
     if (!bubble) {
         return;
     }
-    if (holes_ > bubbles_.size() / 2) {
-        closeHoles();
-    }
-    Entry& entry = entries_[bubble];
-    if (entry.count++ == 0) {
-        entry.first = bubbles_.size();
+    if (indexed_) {
+        if (holes_ > bubbles_.size() / 2) {
+            closeHoles();
+        }
+        Entry& entry = entries_[bubble];
+        if (entry.count++ == 0) {
+            entry.first = bubbles_.size();
+        }
     }
     bubbles_.push_back(bubble);
 }
 
+void BubbleGrid::makeIndex() {
+    for (std::size_t i = 0; i < bubbles_.size(); ++i) {
+        Entry& entry = entries_[bubbles_[i]];
+        if (entry.count++ == 0) {
+            entry.first = i;
+        }
+    }
+    indexed_ = true;
+}
+
 bool BubbleGrid::removeFromList(Bubble* bubble) {
+    if (!indexed_) {
+        makeIndex();
+    }
     const auto it = entries_.find(bubble);
     if (it == entries_.end()) {
         return false;

@@ -19,6 +19,13 @@ class BubbleGrid {
 public:
     /// An empty field for a window windowHeight design units tall, field offset 0.
     explicit BubbleGrid(float windowHeight);
+    /// A copy of the cells and the list; the copy makes its own index only once it removes a
+    /// bubble (the shot planners copy a field for every aim they weigh and never do).
+    BubbleGrid(const BubbleGrid& other);
+    BubbleGrid& operator=(const BubbleGrid& other);
+    BubbleGrid(BubbleGrid&&) = default;
+    BubbleGrid& operator=(BubbleGrid&&) = default;
+    ~BubbleGrid() = default;
 
     /// The bubble on (row, col), or null (also for cells outside the field).
     Bubble* bubbleAt(int row, int col) const { return IsValidPos(row, col) ? cells_[row][col] : nullptr; }
@@ -34,7 +41,8 @@ public:
     /// Appends bubble to the bubble list.
     void addToList(Bubble* bubble);
     /// Takes the first entry equal to bubble out of the list; false when it was not there. Constant
-    /// time: a cut-off branch takes dozens out of a list of a thousand or more in one frame.
+    /// time once the list's index is made (at the first removal): a cut-off branch takes dozens out
+    /// of a list of a thousand or more in one frame.
     bool removeFromList(Bubble* bubble);
 
     float getFieldOffset() const { return fieldOffset_; }
@@ -57,6 +65,8 @@ private:
     // Removal leaves a hole (null) in bubbles_; the holes are closed up, in one pass that keeps the
     // order, the next time the list is read or when they outnumber the bubbles.
     void closeHoles() const;
+    // Makes entries_ from the list, which has no holes then.
+    void makeIndex();
 
     // Where a bubble's first entry in bubbles_ is, and how many entries it has (a bubble listed
     // twice is a caller's slip the list has always tolerated).
@@ -66,6 +76,7 @@ private:
     };
 
     mutable std::vector<Bubble*> bubbles_;
-    mutable std::unordered_map<const Bubble*, Entry> entries_;
-    mutable std::size_t holes_ = 0;
+    mutable std::unordered_map<const Bubble*, Entry> entries_; // only while indexed_
+    mutable std::size_t holes_ = 0;                            // only while indexed_
+    bool indexed_ = false;
 };
