@@ -17,7 +17,11 @@
 //                    other, get a filter group instead). The copy is stepped once before the timed
 //                    step so that its contacts exist and are warm-started, as the board's own are.
 // The board's world itself is not stepped apart from the board: an extra step would change the play.
-// One iteration is one falling frame; a dry run before the benchmarks counts them.
+// One iteration is one falling frame; a dry run before the benchmarks counts them. Apart from them,
+//   BM_CuttingFrame/simulated_frame  the director's whole frame, with drawing off as in the
+//                    simulation mode, of only the frames in which a shot cuts its block off (the
+//                    attach, the pops, the fall check and the cut-off bubbles turned loose), over
+//                    three plays; worst_us is the slowest of them.
 
 #include "app/GameBubbleScene.h"
 #include "board/BoardTags.h"
@@ -35,6 +39,7 @@
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
 #include "stage/RefPtr.h"
+#include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/UserDefault.h"
 #include "stage/backend/null/NullBackend.h"
@@ -42,9 +47,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,10 +69,16 @@ constexpr long kSeed = 7;
 // Straight up from the launcher (360, 344), through the channel between the halves of each block.
 const stage::Vec2 kAimPoint{360.0f, 1000.0f};
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: the machine the benchmarks run on is shared, and the time another
+// process holds the core would otherwise be counted to whichever frame it interrupted.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double secondsSince(double start) {
+    return threadSeconds() - start;
 }
 
 /// Cuts in one play: all blocks, or fewer for a short run under a profiler
@@ -95,7 +106,7 @@ public:
         return Node::init() && layer_;
     }
     void update(float dt) override {
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         layer_->update(dt);
         lastSeconds_ = secondsSince(start);
     }
@@ -211,6 +222,7 @@ struct FrameFigures {
     int bodies = 0;
     int contacts = 0;
     int fallingBodies = 0; ///< cut-off bubbles still on their way
+    bool cut = false;      ///< the frame in which the shot cut its block off
 };
 
 /// What asking for the next falling frame gave.
@@ -255,6 +267,12 @@ public:
     [[nodiscard]] bool restart(std::string& whyNot) {
         stage::Director& director = stage::Director::getInstance();
         stopTiming();
+        if (director.getRunningScene()) {
+            // As the game opens a level: once the last one has gone, whose exit empties the
+            // texture cache, so that the new level's pictures are read while it opens.
+            director.replaceScene(stage::Scene::create());
+            director.mainLoop();
+        }
         srand48(kSeed);
         UserData::sharedUserData()->setCurrentLevel(kHeavyLevel);
         stage::Scene* scene = GameBubbleScene::scene();
@@ -306,11 +324,12 @@ public:
                 fallSeen_ = false;
                 framesSinceShot_ = 0;
             }
-            const FrameFigures figures = runFrame(withBareStep && shotFlying_);
+            FrameFigures figures = runFrame(withBareStep && shotFlying_);
             if (figures.fallingBodies > 0) {
                 if (shotFlying_ && !fallSeen_) {
                     fallSeen_ = true;
                     ++cuts_;
+                    figures.cut = true;
                 }
                 out = figures;
                 return Next::Frame;
@@ -375,12 +394,12 @@ private:
         if (withBareStep) {
             if (std::unique_ptr<b2World> copy = copyWorld(*board_->getWorld())) {
                 copy->Step(kFrameTime, 12, 1);
-                const Clock::time_point start = Clock::now();
+                const double start = threadSeconds();
                 copy->Step(kFrameTime, 12, 1);
                 figures.bareStep = secondsSince(start);
             }
         }
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         stage::Director::getInstance().mainLoop();
         figures.wholeFrame = secondsSince(start);
         figures.boardUpdate = timer_->lastSeconds();
@@ -411,34 +430,40 @@ private:
     int framesSinceShot_ = 0;
 };
 
-enum class Figure { BoardUpdate, WholeFrame, BareStep };
+enum class Figure { BoardUpdate, WholeFrame, BareStep, CutFrame };
 
 /// One repetition: the play from its start, one falling frame per iteration (a longer run goes on
-/// into a new play).
+/// into a new play); for CutFrame one iteration is the frame that cuts a block off, with drawing off.
 void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figure figure) {
     std::string whyNot;
     if (!play->restart(whyNot)) {
         state.SkipWithError(whyNot.c_str());
         return;
     }
+    // The cut is timed as the simulation mode runs it: nothing drawn.
+    stage::Director::getInstance().setDrawingEnabled(figure != Figure::CutFrame);
     double worst = 0.0;
     double bodies = 0.0;
     double contacts = 0.0;
     double falling = 0.0;
     for (auto _ : state) {
         FrameFigures frame;
-        Next next = play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot);
-        if (next == Next::PlayOver) {
-            next = play->restart(whyNot) ? play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot)
-                                         : Next::Failed;
-        }
+        Next next = Next::Frame;
+        do {
+            next = play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot);
+            if (next == Next::PlayOver) {
+                next = play->restart(whyNot)
+                           ? play->nextFallingFrame(figure == Figure::BareStep, frame, whyNot)
+                           : Next::Failed;
+            }
+        } while (figure == Figure::CutFrame && next == Next::Frame && !frame.cut);
         if (next != Next::Frame) {
             state.SkipWithError(whyNot.c_str());
             break;
         }
-        const double seconds = figure == Figure::BoardUpdate  ? frame.boardUpdate
-                               : figure == Figure::WholeFrame ? frame.wholeFrame
-                                                              : frame.bareStep;
+        const double seconds = figure == Figure::BoardUpdate ? frame.boardUpdate
+                               : figure == Figure::BareStep  ? frame.bareStep
+                                                             : frame.wholeFrame;
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
         bodies += frame.bodies;
@@ -449,6 +474,7 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
     state.counters["falling"] = benchmark::Counter(falling, benchmark::Counter::kAvgIterations);
     state.counters["worst_us"] = worst * 1e6;
+    stage::Director::getInstance().setDrawingEnabled(true);
 }
 
 /// The falling frames of one whole play, or 0 with the reason.
@@ -499,6 +525,12 @@ int main(int argc, char** argv) {
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
     }
+    // Three plays' cuts: the frame with the fall check, the pops and the bodies turned loose.
+    benchmark::RegisterBenchmark("BM_CuttingFrame/simulated_frame", measureFallingFrames, &play,
+                                 Figure::CutFrame)
+        ->UseManualTime()
+        ->Iterations(3L * cutsPerPlay())
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

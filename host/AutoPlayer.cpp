@@ -14,8 +14,13 @@ constexpr const char* kTimerKey = "autoplay";
 
 } // namespace
 
-AutoPlayer::AutoPlayer(float interval, float firstDelay, stage::Rect aimArea)
+AutoPlayer::AutoPlayer(float interval, float firstDelay, stage::Rect aimArea, long seed)
     : interval_(interval), aimArea_(aimArea) {
+    // As srand48 seeds: the seed's low 32 bits above 0x330E.
+    const auto bits = static_cast<unsigned long>(seed);
+    random_[0] = 0x330E;
+    random_[1] = static_cast<unsigned short>(bits & 0xFFFFu);
+    random_[2] = static_cast<unsigned short>((bits >> 16) & 0xFFFFu);
     stage::Director::getInstance().getScheduler().schedule(
         [this](float) { act(); }, this, kTimerKey, interval_, stage::kRepeatForever, firstDelay, false);
 }
@@ -41,6 +46,8 @@ void AutoPlayer::shoot(stage::Scene& scene) {
         return;
     }
     const float shift = level->getBoard() ? level->getBoard()->getSideBarShift() : 0.0f;
-    finger_.tap({shift + aimArea_.minX() + static_cast<float>(drand48()) * aimArea_.size.width,
-                 aimArea_.minY() + static_cast<float>(drand48()) * aimArea_.size.height});
+    const float x = static_cast<float>(erand48(random_));
+    const float y = static_cast<float>(erand48(random_));
+    finger_.tap(
+        {shift + aimArea_.minX() + x * aimArea_.size.width, aimArea_.minY() + y * aimArea_.size.height});
 }

@@ -11,12 +11,13 @@ namespace stage {
 class Scene;
 } // namespace stage
 
-/// Acts every interval seconds once started; random points come from drand48.
+/// Acts every interval seconds once started. Its random points come from a generator of its own,
+/// so that the game's random numbers are the same whoever plays (a replay plays without it).
 class AutoPlayer {
 public:
     /// Acts every interval seconds, the first time after firstDelay, shooting into aimArea (design
-    /// units of the playing area).
-    AutoPlayer(float interval, float firstDelay, stage::Rect aimArea);
+    /// units of the playing area) at points drawn from seed.
+    AutoPlayer(float interval, float firstDelay, stage::Rect aimArea, long seed = 0);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -28,4 +29,5 @@ private:
     float interval_;
     stage::Rect aimArea_;
     PlayerFinger finger_;
+    unsigned short random_[3]; // erand48's state
 };

@@ -48,7 +48,7 @@ std::optional<bool> DesktopBridge::callBool(const std::string& method) {
     } else {
         STAGE_LOG_INFO("host", "%s", method.c_str());
     }
-    return answer;
+    return journal_ ? journal_->answer(method, answer) : answer;
 }
 
 void DesktopBridge::showIcon(float width, float height, float x, float y) {
@@ -57,7 +57,11 @@ void DesktopBridge::showIcon(float width, float height, float x, float y) {
 
 bool DesktopBridge::completePurchase(const std::string& productId) {
     STAGE_LOG_INFO("host", "purchase of %s completed", productId.c_str());
-    return hostPaySucc(productId);
+    const bool credited = hostPaySucc(productId);
+    if (journal_) {
+        journal_->purchased(productId, credited);
+    }
+    return credited;
 }
 
 void DesktopBridge::playVideo() {
@@ -76,9 +80,15 @@ void DesktopBridge::endVideo() {
     videoPlaying_ = false;
     if (!services_.videoReady || services_.videoFails) {
         STAGE_LOG_INFO("host", "video failed");
+        if (journal_) {
+            journal_->videoEnded(-1);
+        }
         hostCoinsRewardFail();
         return;
     }
     STAGE_LOG_INFO("host", "video watched: %d coins", services_.videoReward);
+    if (journal_) {
+        journal_->videoEnded(services_.videoReward);
+    }
     hostCoinsReward(services_.videoReward);
 }

@@ -20,6 +20,19 @@ struct DesktopServices {
     bool icon = false;       ///< the promotional icon can be shown
 };
 
+/// Hears what a DesktopBridge answered and completed, and may give other answers in its place:
+/// how a run's host answers are recorded and replayed.
+class BridgeJournal {
+public:
+    virtual ~BridgeJournal() = default;
+    /// The bridge would answer own to the yes-or-no method; returns the answer to give.
+    virtual bool answer(const std::string& method, bool own) = 0;
+    /// A store purchase of productId completed; credited when the game took it.
+    virtual void purchased(const std::string& productId, bool credited) = 0;
+    /// A rewarded video ended in coins, or (coins -1) in a failure.
+    virtual void videoEnded(int coins) = 0;
+};
+
 /// A host bridge that simulates the phone's services.
 class DesktopBridge final : public HostBridge {
 public:
@@ -44,6 +57,8 @@ public:
     bool completePurchase(const std::string& productId);
     /// True while a simulated video plays.
     bool isVideoPlaying() const { return videoPlaying_; }
+    /// Tells journal (not owned; null: nobody) every answer and completion from now on.
+    void setJournal(BridgeJournal* journal) { journal_ = journal; }
 
 private:
     void playVideo();
@@ -51,5 +66,6 @@ private:
 
     DesktopServices services_;
     EventSink eventSink_;
+    BridgeJournal* journal_ = nullptr;
     bool videoPlaying_ = false;
 };

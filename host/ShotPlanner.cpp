@@ -117,6 +117,9 @@ ShotOutcome settle(const BubbleGrid& field, BubbleGrid& scratch, const std::vect
     }
     for (const RowCol& c : gone) {
         const Bubble* b = field.bubbleAt(c.row, c.col);
+        if (!b) {
+            continue; // every cell that went held a bubble; the compiler cannot see it
+        }
         const bool counts = (goal.kind == 0 && field.itemAt(c.row, c.col)) ||
                             (goal.kind == 1 && b->getData().key == goal.goalKey) ||
                             (goal.kind == 2 && isGemCoreCell(b));

@@ -12,6 +12,9 @@
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
+#include "host/Replay.h"
+#include "host/ReplayDigest.h"
+#include "host/ReplaySession.h"
 #include "host/ScriptPlayer.h"
 #include "host/Simulation.h"
 #include "profile/UserData.h"
@@ -23,6 +26,7 @@
 #include "stage/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -39,6 +43,9 @@ constexpr const char* kUsage =
     "  --simulate          run the rules only: fixed time step, nothing drawn, no window, no sound\n"
     "  --result FILE       when the level's result is shown, write it to FILE as JSON and quit\n"
     "                      (status 0; status 3 when --frames ran out first)\n"
+    "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
+    "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
+    "                      (status 4 when it does not; see docs/formats.md)\n"
     "  --autoplay [random|smart]\n"
     "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
     "                      smart aims each shot to pop, cut off and reach the level's goal\n"
@@ -63,6 +70,8 @@ constexpr stage::Rect kAutoPlayAim{60, 620, 600, 480}; // design units: the fiel
 constexpr int kUnattendedFrameCap = 60 * 60 * 60;
 // The exit status of a --result run whose frames ran out before the level ended.
 constexpr int kStatusNotEnded = 3;
+// The exit status of a replay that did not end as recorded.
+constexpr int kStatusReplayDiffers = 4;
 
 // The unattended players --autoplay can name.
 constexpr const char* kPlayers[] = {"random", "smart"};
@@ -73,6 +82,8 @@ struct GameOptions {
     std::string autoplay; ///< the unattended player, empty for none
     bool simulate = false;
     std::string result;
+    std::string record;
+    std::string replay;
     std::string script;
     DesktopServices services;
     std::string analytics;
@@ -157,12 +168,20 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             out.analytics = value;
             continue;
         }
+        std::string* file = nullptr;
         if (optionValue(rest, i, "--result", value)) {
+            file = &out.result;
+        } else if (optionValue(rest, i, "--record", value)) {
+            file = &out.record;
+        } else if (optionValue(rest, i, "--replay", value)) {
+            file = &out.replay;
+        }
+        if (file) {
             if (value.empty()) {
-                error = "--result needs a file";
+                error = arg.substr(0, arg.find('=')) + " needs a file";
                 return false;
             }
-            out.result = value;
+            *file = value;
             continue;
         }
         if (optionValue(rest, i, "--script", value)) {
@@ -184,7 +203,24 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
         }
         out.level = level;
     }
+    if (!out.replay.empty() && (!out.autoplay.empty() || !out.script.empty() || !out.record.empty())) {
+        error = "--replay plays the recorded input: it takes no --autoplay, --script or --record";
+        return false;
+    }
     return true;
+}
+
+// A replay decides what the run starts from: its seed, screen, level and the phone's services.
+void applyReplay(const Replay& replay, stage::HostOptions& options, GameOptions& game) {
+    options.seed = replay.seed;
+    options.screenSize = replay.size;
+    game.level = replay.level > 0 ? std::optional<int>(replay.level) : std::nullopt;
+    game.services = replay.services;
+    const unsigned last = replay.entries.empty() ? 0 : replay.entries.back().frame + 1;
+    const unsigned frames = replay.finished ? replay.endFrame : last;
+    if (options.frames == 0 || static_cast<unsigned>(options.frames) > frames) {
+        options.frames = static_cast<int>(std::min<unsigned>(frames, INT_MAX));
+    }
 }
 
 std::atomic<int>& keyPurchases() {
@@ -219,6 +255,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellmoor: --simulate draws nothing, so it takes no --screenshot\n");
         return 2;
     }
+    Replay replay;
+    if (!game.replay.empty()) {
+        if (!loadReplay(game.replay, replay, error)) {
+            std::fprintf(stderr, "quellmoor: replay %s\n", error.c_str());
+            return 2;
+        }
+        applyReplay(replay, options, game);
+    }
     std::vector<ScriptCommand> script;
     if (!game.script.empty() && !loadScript(game.script, script, error)) {
         std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
@@ -233,6 +277,11 @@ int main(int argc, char** argv) {
         options.headless = true; // no window: what follows treats it as a headless run
     } else if (!stage::installSdlBackend(options, "Quellmoor")) {
         return 1;
+    }
+    if (!game.record.empty() || !game.replay.empty()) {
+        // The same frames in the same order, in a window too: the step is the frame interval.
+        stage::Director& director = stage::Director::getInstance();
+        director.setFixedTimeStep(static_cast<float>(director.getAnimationInterval()));
     }
     if (game.level) {
         // Counted from the resource folder the run uses; an empty level would never end.
@@ -295,18 +344,43 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<LevelEndWatch> endWatch;
         bool resultWritten = false;
-        if (!game.result.empty()) {
+        if (!game.result.empty() || !game.record.empty() || !game.replay.empty()) {
             endWatch = std::make_unique<LevelEndWatch>(seed, [&](const LevelOutcome& outcome) {
-                resultWritten = writeOutcome(game.result, outcome);
-                director.end();
+                if (!game.result.empty()) {
+                    resultWritten = writeOutcome(game.result, outcome);
+                    director.end();
+                }
             });
+        }
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (!game.record.empty()) {
+            Replay header;
+            header.seed = seed;
+            header.size = options.screenSize;
+            header.level = game.level.value_or(0);
+            header.services = game.services;
+            header.startProfile = digestOf(profileText());
+            recorder = std::make_unique<ReplayRecorder>(std::move(header), bridge);
+        }
+        std::unique_ptr<ReplayPlayer> replayer;
+        if (!game.replay.empty()) {
+            if (digestOf(profileText()) != replay.startProfile) {
+                std::fprintf(stderr,
+                             "quellmoor: replay %s was recorded from another profile: start it with a fresh "
+                             "--user-data folder\n",
+                             game.replay.c_str());
+                director.reset();
+                OpJni::setBridge(nullptr);
+                return kStatusReplayDiffers;
+            }
+            replayer = std::make_unique<ReplayPlayer>(replay, bridge);
         }
         std::unique_ptr<AutoPlayer> player;
         std::unique_ptr<SmartPlayer> smartPlayer;
         if (game.autoplay == "smart") {
             smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
         } else if (game.autoplay == "random") {
-            player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
+            player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
         if (scripted) {
@@ -327,7 +401,24 @@ int main(int argc, char** argv) {
                          scriptPlayer->failure().c_str());
             status = scriptPlayer->status();
         }
-        if (endWatch && status == 0) {
+        if (recorder || replayer) {
+            const std::string result = outcomeJson(endWatch->outcome());
+            const std::string profile = digestOf(profileText());
+            const std::string board = digestOf(boardText());
+            if (recorder && !saveReplay(game.record, recorder->finish(director.getTotalFrames(), result,
+                                                                      profile, board))) {
+                status = 1; // saveReplay has said why
+            }
+            if (replayer) {
+                if (const std::string differences = replayer->compareEnd(result, profile, board);
+                    !differences.empty()) {
+                    std::fprintf(stderr, "quellmoor: replay %s did not end as recorded:\n%s",
+                                 game.replay.c_str(), differences.c_str());
+                    status = kStatusReplayDiffers;
+                }
+            }
+        }
+        if (!game.result.empty() && status == 0) {
             if (!endWatch->outcome().ended) {
                 // The frames ran out first: the figures of the attempt as it stands.
                 status = writeOutcome(game.result, endWatch->outcome()) ? kStatusNotEnded : 1;

@@ -145,6 +145,9 @@ void Director::mainLoopWithDelta(float dt) {
         events_.insert(events_.end(), queuedEvents_.begin(), queuedEvents_.end());
         queuedEvents_.clear();
         for (InputEvent event : events_) {
+            if (inputObserver_) {
+                inputObserver_(event);
+            }
             if (event.type == InputEvent::Type::Quit) {
                 quitRequested_ = true;
                 continue;
@@ -216,6 +219,7 @@ void Director::reset() {
     quitRequested_ = false;
     inBackground_ = false;
     lifecycleHandler_ = nullptr;
+    inputObserver_ = nullptr;
 }
 
 } // namespace stage

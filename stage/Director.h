@@ -51,6 +51,11 @@ public:
     /// Queues event (window pixels) to be dispatched after the backend's own events at the start of
     /// the next frame, exactly as if the platform had reported it (players driven from inside the game).
     void queueInputEvent(const InputEvent& event) { queuedEvents_.push_back(event); }
+    /// Hears every input event of a frame (window pixels) just before it is handled, whatever its
+    /// source: how a run's input is recorded. An empty function: nobody.
+    void setInputObserver(std::function<void(const InputEvent&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }
@@ -155,6 +160,7 @@ private:
     bool quitRequested_ = false;
     bool inBackground_ = false;
     LifecycleHandler lifecycleHandler_;
+    std::function<void(const InputEvent&)> inputObserver_;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

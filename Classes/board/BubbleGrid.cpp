@@ -2,11 +2,21 @@
 
 #include "board/GridGeometry.h"
 
-#include <algorithm>
 #include <cassert>
 #include <limits>
 
 BubbleGrid::BubbleGrid(float windowHeight) : windowHeight_(windowHeight) {}
+
+BubbleGrid::BubbleGrid(const BubbleGrid& other)
+    : windowHeight_(other.windowHeight_), fieldOffset_(other.fieldOffset_), cells_(other.cells_),
+      items_(other.items_), bubbles_(other.bubbles()) {}
+
+BubbleGrid& BubbleGrid::operator=(const BubbleGrid& other) {
+    if (this != &other) {
+        *this = BubbleGrid(other);
+    }
+    return *this;
+}
 
 void BubbleGrid::setBubble(int row, int col, Bubble* bubble) {
     assert(IsValidPos(row, col) && "setBubble needs a cell of the field");
@@ -22,20 +32,78 @@ void BubbleGrid::setItem(int row, int col, BubbleDown* item) {
     }
 }
 
+const std::vector<Bubble*>& BubbleGrid::bubbles() const {
+    if (holes_ > 0) {
+        closeHoles();
+    }
+    return bubbles_;
+}
+
 void BubbleGrid::addToList(Bubble* bubble) {
     assert(bubble && "only bubbles go into the bubble list");
-    if (bubble) {
-        bubbles_.push_back(bubble);
+    if (!bubble) {
+        return;
     }
+    if (indexed_) {
+        if (holes_ > bubbles_.size() / 2) {
+            closeHoles();
+        }
+        Entry& entry = entries_[bubble];
+        if (entry.count++ == 0) {
+            entry.first = bubbles_.size();
+        }
+    }
+    bubbles_.push_back(bubble);
+}
+
+void BubbleGrid::makeIndex() {
+    for (std::size_t i = 0; i < bubbles_.size(); ++i) {
+        Entry& entry = entries_[bubbles_[i]];
+        if (entry.count++ == 0) {
+            entry.first = i;
+        }
+    }
+    indexed_ = true;
 }
 
 bool BubbleGrid::removeFromList(Bubble* bubble) {
-    auto it = std::find(bubbles_.begin(), bubbles_.end(), bubble);
-    if (it == bubbles_.end()) {
+    if (!indexed_) {
+        makeIndex();
+    }
+    const auto it = entries_.find(bubble);
+    if (it == entries_.end()) {
         return false;
     }
-    bubbles_.erase(it);
+    Entry& entry = it->second;
+    bubbles_[entry.first] = nullptr;
+    ++holes_;
+    if (--entry.count == 0) {
+        entries_.erase(it);
+        return true;
+    }
+    // Listed more than once: the next entry becomes the first.
+    std::size_t next = entry.first + 1;
+    while (bubbles_[next] != bubble) {
+        ++next;
+    }
+    entry.first = next;
     return true;
+}
+
+void BubbleGrid::closeHoles() const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bubbles_.size(); ++i) {
+        Bubble* bubble = bubbles_[i];
+        if (!bubble) {
+            continue;
+        }
+        if (Entry& entry = entries_.find(bubble)->second; entry.first == i) {
+            entry.first = kept;
+        }
+        bubbles_[kept++] = bubble;
+    }
+    bubbles_.resize(kept);
+    holes_ = 0;
 }
 
 stage::Vec2 BubbleGrid::cellPosition(int row, int col) const {

@@ -7,6 +7,8 @@
 #include "stage/Geometry.h"
 
 #include <array>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class Bubble;
@@ -17,6 +19,13 @@ class BubbleGrid {
 public:
     /// An empty field for a window windowHeight design units tall, field offset 0.
     explicit BubbleGrid(float windowHeight);
+    /// A copy of the cells and the list; the copy makes its own index only once it removes a
+    /// bubble (the shot planners copy a field for every aim they weigh and never do).
+    BubbleGrid(const BubbleGrid& other);
+    BubbleGrid& operator=(const BubbleGrid& other);
+    BubbleGrid(BubbleGrid&&) = default;
+    BubbleGrid& operator=(BubbleGrid&&) = default;
+    ~BubbleGrid() = default;
 
     /// The bubble on (row, col), or null (also for cells outside the field).
     Bubble* bubbleAt(int row, int col) const { return IsValidPos(row, col) ? cells_[row][col] : nullptr; }
@@ -28,10 +37,12 @@ public:
     void setItem(int row, int col, BubbleDown* item);
 
     /// Every bubble on the field, in the order it was added.
-    const std::vector<Bubble*>& bubbles() const { return bubbles_; }
+    const std::vector<Bubble*>& bubbles() const;
     /// Appends bubble to the bubble list.
     void addToList(Bubble* bubble);
-    /// Takes the first entry equal to bubble out of the list; false when it was not there.
+    /// Takes the first entry equal to bubble out of the list; false when it was not there. Constant
+    /// time once the list's index is made (at the first removal): a cut-off branch takes dozens out
+    /// of a list of a thousand or more in one frame.
     bool removeFromList(Bubble* bubble);
 
     float getFieldOffset() const { return fieldOffset_; }
@@ -51,5 +62,21 @@ private:
     float fieldOffset_ = 0.0f;
     std::array<std::array<Bubble*, kGridColumns>, kGridRows> cells_{};
     std::array<std::array<BubbleDown*, kGridColumns>, kGridRows> items_{};
-    std::vector<Bubble*> bubbles_;
+    // Removal leaves a hole (null) in bubbles_; the holes are closed up, in one pass that keeps the
+    // order, the next time the list is read or when they outnumber the bubbles.
+    void closeHoles() const;
+    // Makes entries_ from the list, which has no holes then.
+    void makeIndex();
+
+    // Where a bubble's first entry in bubbles_ is, and how many entries it has (a bubble listed
+    // twice is a caller's slip the list has always tolerated).
+    struct Entry {
+        std::size_t first = 0;
+        int count = 0;
+    };
+
+    mutable std::vector<Bubble*> bubbles_;
+    mutable std::unordered_map<const Bubble*, Entry> entries_; // only while indexed_
+    mutable std::size_t holes_ = 0;                            // only while indexed_
+    bool indexed_ = false;
 };

@@ -28,7 +28,23 @@ constexpr bool IsValidPos(int row, int col) {
     return row >= 0 && col >= 0 && row < kGridRows && col < columnsInRow(row);
 }
 
-/// Appends the valid neighbours of (row, col) to out (not cleared) in the fixed order the flood
-/// fills rely on: left, right, above, below, then the diagonal above and below; nothing when
-/// (row, col) itself is not a cell.
+/// Calls visit(RowCol) with each valid neighbour of the cell c in the fixed order the flood fills
+/// rely on: left, right, above, below, then the diagonal above and below. Builds no list: the
+/// searches of the rules visit every bubble of a field a thousand strong in one frame.
+template <class Visit> void forEachNeighbour(const RowCol& c, Visit visit) {
+    // The shifted odd rows meet the rows around them one column further right.
+    const int diagonalCol = (c.row & 1) ? c.col + 1 : c.col - 1;
+    const RowCol candidates[] = {
+        {c.row, c.col - 1}, {c.row, c.col + 1},       {c.row - 1, c.col},
+        {c.row + 1, c.col}, {c.row - 1, diagonalCol}, {c.row + 1, diagonalCol},
+    };
+    for (const RowCol& n : candidates) {
+        if (IsValidPos(n.row, n.col)) {
+            visit(n);
+        }
+    }
+}
+
+/// Appends the valid neighbours of (row, col) to out (not cleared) in forEachNeighbour's order;
+/// nothing when (row, col) itself is not a cell.
 void GetAround(int row, int col, std::vector<RowCol>& out);

@@ -24,16 +24,13 @@ private:
 // Grows cells (all of them in seen) breadth first: each neighbour of a listed cell that takes and
 // that is not listed yet is appended, in neighbour order.
 template <class Takes> void growBreadthFirst(std::vector<RowCol>& cells, CellSet& seen, Takes takes) {
-    std::vector<RowCol> around;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        around.clear();
-        GetAround(cells[i].row, cells[i].col, around);
-        for (const RowCol& n : around) {
+        forEachNeighbour(cells[i], [&](const RowCol& n) {
             if (!seen.contains(n) && takes(n)) {
                 seen.insert(n);
                 cells.push_back(n);
             }
-        }
+        });
     }
 }
 
@@ -72,18 +69,30 @@ std::vector<RowCol> cutOffCells(const BubbleGrid& grid) {
         const Bubble* b = grid.bubbleAt(c.row, c.col);
         return b && !b->getIsWaitRemove() && !b->getIsRemoving();
     };
-    std::vector<RowCol> linked;
-    CellSet seen;
+    // Only which cells the top reaches matters, not the order they are met in: one walk from the
+    // whole top row with a stack, each attached bubble taken once, instead of a search per bubble.
+    CellSet linked;
+    std::vector<RowCol> stack;
+    stack.reserve(static_cast<std::size_t>(kGridRows * kGridColumns));
     for (int col = 0; col < columnsInRow(0); ++col) {
         if (attached(RowCol{0, col})) {
-            linked.push_back(RowCol{0, col});
-            seen.insert(linked.back());
+            stack.push_back(RowCol{0, col});
+            linked.insert(stack.back());
         }
     }
-    if (linked.empty()) {
+    if (stack.empty()) {
         // Nothing hangs from the top any more: the whole field goes.
         return cellsWhere(attached);
     }
-    growBreadthFirst(linked, seen, attached);
-    return cellsWhere([&](const RowCol& c) { return grid.bubbleAt(c.row, c.col) && !seen.contains(c); });
+    while (!stack.empty()) {
+        const RowCol c = stack.back();
+        stack.pop_back();
+        forEachNeighbour(c, [&](const RowCol& n) {
+            if (!linked.contains(n) && attached(n)) {
+                linked.insert(n);
+                stack.push_back(n);
+            }
+        });
+    }
+    return cellsWhere([&](const RowCol& c) { return grid.bubbleAt(c.row, c.col) && !linked.contains(c); });
 }

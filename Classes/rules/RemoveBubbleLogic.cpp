@@ -24,6 +24,8 @@ namespace {
 constexpr float kRetryCompletion = 0.5f;
 constexpr float kThrowInterval = 0.2f;
 constexpr float kRestCheckInterval = 0.5f;
+// The armature, and its movement, of the flash where a shot attaches.
+constexpr const char* kLandingFlash = "lightball";
 // The rainbow ball reaches this many rows above the lowest one.
 constexpr int kRainbowReach = 10;
 
@@ -130,6 +132,7 @@ bool RemoveBubbleLogic::Init(MapLayer* map) {
     world_ = map->getWorld();
     listener_ = map->getContactListener();
     combo_ = 0;
+    landingFlash_ = stage::RefPtr<stage::Armature>(stage::Armature::create(kLandingFlash));
     return true;
 }
 
@@ -254,7 +257,7 @@ Bubble* RemoveBubbleLogic::fixationNewBubble(const BUBBLE_DATA& data, RowCol cel
     if (stage::Node* display = bubble->getDisplayNode()) {
         display->setPosition(drawn);
     }
-    makeEffect(map_->getBubbleContainer(), "lightball", "lightball", drawn, 5001);
+    makeEffect(map_->getBubbleContainer(), kLandingFlash, kLandingFlash, drawn, 5001);
     if (b2Body* body = bubble->GetBody()) {
         // A little kick upwards: the field gives as the bubble lands.
         body->SetLinearVelocity(b2Vec2(0.0f, 30.0f));

@@ -8,6 +8,8 @@
 #include "board/RowCol.h"
 #include "data/BubbleData.h"
 #include "stage/Node.h"
+#include "stage/RefPtr.h"
+#include "stage/armature/Armature.h"
 
 #include <box2d/box2d.h>
 #include <vector>
@@ -114,4 +116,7 @@ private:
     MapLayer* map_ = nullptr;
     b2World* world_ = nullptr;
     ContactListener* listener_ = nullptr;
+    // The landing flash every attached shot plays, made once while the level opens and held for the
+    // attempt: its picture is then read from disk before play, not in the frame the first shot lands.
+    stage::RefPtr<stage::Armature> landingFlash_;
 };

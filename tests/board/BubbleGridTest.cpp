@@ -92,4 +92,25 @@ TEST(BubbleGridTest, BubbleListKeepsArrivalOrderAndRemovesTheFirstMatch) {
     EXPECT_FALSE(grid.removeFromList(pa));
 }
 
+TEST(BubbleGridTest, ACopyKeepsTheOrderAndRemovesApartFromTheOriginal) {
+    BubbleGrid grid(1280.0f);
+    int a, b, c;
+    Bubble* pa = reinterpret_cast<Bubble*>(&a);
+    Bubble* pb = reinterpret_cast<Bubble*>(&b);
+    Bubble* pc = reinterpret_cast<Bubble*>(&c);
+    grid.addToList(pa);
+    grid.addToList(pb);
+    grid.addToList(pc);
+    EXPECT_TRUE(grid.removeFromList(pb)); // the original has its index and a hole now
+    BubbleGrid copy = grid;
+    EXPECT_EQ(copy.bubbles(), (std::vector<Bubble*>{pa, pc}));
+    EXPECT_TRUE(copy.removeFromList(pa));
+    copy.addToList(pb);
+    EXPECT_EQ(copy.bubbles(), (std::vector<Bubble*>{pc, pb}));
+    EXPECT_EQ(grid.bubbles(), (std::vector<Bubble*>{pa, pc}));
+    EXPECT_FALSE(grid.removeFromList(pb));
+    EXPECT_TRUE(grid.removeFromList(pc));
+    EXPECT_EQ(grid.bubbles(), (std::vector<Bubble*>{pa}));
+}
+
 } // namespace

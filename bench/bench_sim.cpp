@@ -1,0 +1,95 @@
+// Simulated frames per second: the desktop host's --simulate run of a level (null backend with its
+// recording off, no drawing, the fixed 1/60 s step) played by the random autoplayer with a fixed
+// seed, level after level attempt. One iteration is one whole frame of the director; the figure
+// that matters is items_per_second, the frames simulated in a second. A level whose file is missing
+// from the resources is skipped with a message. The cost of the heaviest frames, those that cut a
+// block off a 200-row field, is BM_CuttingFrame in bench_board.
+
+#include "AutoPlayer.h"
+#include "app/AppDelegate.h"
+#include "app/GameBubbleScene.h"
+#include "app/MainBubbleScene.h"
+#include "bridge/OpJni.h"
+#include "host/DesktopBridge.h"
+#include "host/Simulation.h"
+#include "profile/UserData.h"
+#include "stage/Director.h"
+#include "stage/FileUtils.h"
+#include "stage/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr long kSeed = 3;
+constexpr float kShotInterval = 1.5f; // as the host's --autoplay
+constexpr float kFirstShot = 3.0f;
+constexpr stage::Rect kAim{60, 620, 600, 480};
+
+std::string resourcesFolder() {
+    if (const char* folder = std::getenv("QUELLMOOR_RESOURCES"); folder && *folder) {
+        return folder;
+    }
+    return QUELLMOOR_BINARY_DIR "/Resources";
+}
+
+void BM_SimulatedFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::string file = "Level/Level_" + std::to_string(level) + ".json";
+    if (!std::filesystem::exists(resourcesFolder() + "/" + file)) {
+        state.SkipWithError((file + " is missing from " + resourcesFolder() + ": no such level yet").c_str());
+        return;
+    }
+    stage::setLogLevel(stage::LogLevel::Warning);
+    const std::string profile = "/tmp/quellmoor-bench-sim-" + std::to_string(level);
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile);
+    stage::FileUtils::getInstance().setSearchPaths({resourcesFolder()});
+    stage::FileUtils::getInstance().setWritablePath(profile);
+    srand48(kSeed);
+    installSimulationBackend({720, 1280});
+    OpJni::setBridge(std::make_unique<DesktopBridge>(DesktopServices{}));
+    long attempts = 0;
+    {
+        AppDelegate app;
+        stage::Director& director = stage::Director::getInstance();
+        app.applicationDidFinishLaunching();
+        MainBubbleScene::loadSharedAssets();
+        auto openLevel = [&] {
+            UserData::sharedUserData()->setCurrentLevel(level);
+            director.replaceScene(GameBubbleScene::scene());
+            ++attempts;
+        };
+        openLevel();
+        bool ended = false;
+        LevelEndWatch watch(kSeed, [&](const LevelOutcome&) { ended = true; });
+        AutoPlayer player(kShotInterval, kFirstShot, kAim, kSeed);
+        for (auto _ : state) {
+            director.mainLoop();
+            if (ended) {
+                ended = false;
+                openLevel(); // the watch sees the new attempt's controller from its next frame
+            }
+        }
+        state.SetItemsProcessed(state.iterations());
+        state.counters["attempts"] = static_cast<double>(attempts);
+        director.reset();
+    }
+    OpJni::setBridge(nullptr);
+}
+// Level 5 is the heaviest of the first page; 30 and 60 are the middle and the end of the level set.
+BENCHMARK(BM_SimulatedFrames)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
