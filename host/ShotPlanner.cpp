@@ -10,6 +10,7 @@
 #include "rules/GridSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -118,7 +119,7 @@ ShotOutcome settle(const BubbleGrid& field, BubbleGrid& scratch, const std::vect
     for (const RowCol& c : gone) {
         const Bubble* b = field.bubbleAt(c.row, c.col);
         const bool counts = (goal.kind == 0 && field.itemAt(c.row, c.col)) ||
-                            (goal.kind == 1 && b->getData().key == goal.goalKey) ||
+                            (goal.kind == 1 && b && b->getData().key == goal.goalKey) ||
                             (goal.kind == 2 && isGemCoreCell(b));
         out.goal += counts ? 1 : 0;
     }
@@ -189,8 +190,15 @@ float fireballScore(const MapLayer& board, const stage::Vec2& from, float angle,
 
 } // namespace
 
-ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, RowCol cell, RowCol hit,
-                                 const ShotGoal& goal) {
+Booster ShotPlanner::boosterOf(const Bubble& shot) {
+    return shot.getIsZhaDan()   ? Booster::Bomb
+           : shot.getIsHuoQiu() ? Booster::Fireball
+           : shot.getIsCaiQiu() ? Booster::Rainbow
+                                : Booster::None;
+}
+
+ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster booster, RowCol cell,
+                                 RowCol hit, const ShotGoal& goal) {
     if (!IsValidPos(cell.row, cell.col)) {
         return {};
     }
@@ -200,13 +208,13 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, RowCol ce
     GetAround(cell.row, cell.col, around);
     int friends = 0;
     bool stays = false;
-    if (shot.getIsZhaDan()) {
+    if (booster == Booster::Bomb) {
         for (const RowCol& n : around) {
             if (!isGem(grid.bubbleAt(n.row, n.col))) {
                 removal.remove(n);
             }
         }
-    } else if (shot.getIsCaiQiu()) {
+    } else if (booster == Booster::Rainbow) {
         const Bubble* target = grid.bubbleAt(hit.row, hit.col);
         const int from = lowestRow(grid) - 10;
         for (int row = std::max(from, 0); target && row < kGridRows; ++row) {
@@ -276,23 +284,22 @@ float ShotPlanner::score(const ShotOutcome& o, int lowestRowBefore) {
     return s;
 }
 
-PlannedShot ShotPlanner::plan(const MapLayer& board, const ShotGoal& goal, bool maySwap) {
-    const Launcher& launcher = board.launcher();
-    Bubble* current = launcher.getCurrentShot();
-    if (!current) {
-        return {};
-    }
-    Bubble* waiting = launcher.getWaitingBubble();
-    const bool booster = current->getIsZhaDan() || current->getIsCaiQiu() || current->getIsHuoQiu();
-    // The launcher will not swap a booster away.
-    if (!maySwap || booster || waiting == current) {
-        waiting = nullptr;
-    }
-    Bubble* const shots[2] = {current, waiting};
-    const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);
+namespace {
+
+// One bubble the fan is played for, loaded as booster.
+struct Candidate {
+    Bubble* shot = nullptr;
+    Booster booster = Booster::None;
+};
+
+// The best shot of each candidate over the fan of aims; an absent candidate gives an invalid shot.
+std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal& goal,
+                                          const std::array<Candidate, 2>& candidates) {
+    const stage::Vec2 from = ShotPlanner::launchPoint(board, *candidates[0].shot);
     const std::vector<stage::Vec2> obstacles = board.getAimObstacles();
     const int lowestBefore = lowestRow(board.grid());
     const float ceiling = ceilingOf(board);
+    const bool fireball = candidates[0].booster == Booster::Fireball;
 
     struct Aim {
         float angle;
@@ -304,7 +311,7 @@ PlannedShot ShotPlanner::plan(const MapLayer& board, const ShotGoal& goal, bool 
     std::map<std::tuple<int, int, int, int, int>, float> memo;
     for (float a = kLowestAim; a <= kPi - kLowestAim; a += kAimStep) {
         Aim aim{a, {0.0f, 0.0f}, {}};
-        if (current->getIsHuoQiu()) {
+        if (fireball) {
             aim.score[0] = fireballScore(board, from, a, obstacles, goal, lowestBefore);
             aims.push_back(aim);
             continue;
@@ -320,15 +327,16 @@ PlannedShot ShotPlanner::plan(const MapLayer& board, const ShotGoal& goal, bool 
                 aim.cell = cell;
             }
             for (int k = 0; k < 2; ++k) {
-                if (!shots[k]) {
+                const Candidate& c = candidates[static_cast<std::size_t>(k)];
+                if (!c.shot) {
                     continue;
                 }
                 const auto key = std::make_tuple(k, cell.row, cell.col, hit.row, hit.col);
                 auto found = memo.find(key);
                 if (found == memo.end()) {
-                    found = memo.emplace(key, score(outcome(board.grid(), *shots[k], cell, hit, goal),
-                                                    lowestBefore))
-                                .first;
+                    const ShotOutcome o =
+                        ShotPlanner::outcome(board.grid(), *c.shot, c.booster, cell, hit, goal);
+                    found = memo.emplace(key, ShotPlanner::score(o, lowestBefore)).first;
                 }
                 aim.score[k] += found->second / static_cast<float>(std::size(kSampleBack));
             }
@@ -337,19 +345,47 @@ PlannedShot ShotPlanner::plan(const MapLayer& board, const ShotGoal& goal, bool 
     }
 
     // A shot whose neighbours in the fan also work survives the launcher's small wobble.
-    PlannedShot best[2];
+    std::array<PlannedShot, 2> best;
     for (int k = 0; k < 2; ++k) {
-        for (std::size_t i = 0; i < aims.size() && shots[k]; ++i) {
+        for (std::size_t i = 0; i < aims.size() && candidates[static_cast<std::size_t>(k)].shot; ++i) {
             const float left = aims[i > 0 ? i - 1 : i].score[k];
             const float right = aims[i + 1 < aims.size() ? i + 1 : i].score[k];
             const float s = 0.5f * aims[i].score[k] + 0.25f * (left + right);
-            if (!best[k].valid || s > best[k].score) {
-                best[k] = {aims[i].angle, k == 1, s, aims[i].cell, true};
+            PlannedShot& b = best[static_cast<std::size_t>(k)];
+            if (!b.valid || s > b.score) {
+                b = {aims[i].angle, k == 1, s, aims[i].cell, true};
             }
         }
     }
+    return best;
+}
+
+} // namespace
+
+PlannedShot ShotPlanner::plan(const MapLayer& board, const ShotGoal& goal, bool maySwap) {
+    const Launcher& launcher = board.launcher();
+    Bubble* current = launcher.getCurrentShot();
+    if (!current) {
+        return {};
+    }
+    Bubble* waiting = launcher.getWaitingBubble();
+    const Booster booster = boosterOf(*current);
+    // The launcher will not swap a booster away.
+    if (!maySwap || booster != Booster::None || waiting == current) {
+        waiting = nullptr;
+    }
+    const std::array<PlannedShot, 2> best =
+        bestOverTheFan(board, goal, {Candidate{current, booster}, Candidate{waiting, Booster::None}});
     if (best[1].valid && best[1].score > best[0].score + kSwapMargin) {
         return best[1];
     }
     return best[0];
+}
+
+PlannedShot ShotPlanner::planBooster(const MapLayer& board, const ShotGoal& goal, Booster booster) {
+    Bubble* current = board.launcher().getCurrentShot();
+    if (!current) {
+        return {};
+    }
+    return bestOverTheFan(board, goal, {Candidate{current, booster}, Candidate{}})[0];
 }

@@ -14,6 +14,9 @@ class Bubble;
 class BubbleGrid;
 class MapLayer;
 
+/// What a shot is loaded with: a plain bubble or one of the three skills.
+enum class Booster { None, Bomb, Fireball, Rainbow };
+
 /// What a level asks for, as the planner weighs it.
 struct ShotGoal {
     /// The level's goal kind: 0 uncover tiles, 1 free the bubbles of goalKey, 2 break gems.
@@ -52,10 +55,20 @@ public:
     /// The best shot for board: the current launcher bubble's, or (when maySwap) the waiting one's
     /// with swap set.
     static PlannedShot plan(const MapLayer& board, const ShotGoal& goal, bool maySwap = true);
-    /// What shot (its type, booster flags and colour) would do attaching at cell of grid; hit is
-    /// the cell of the bubble it touched (for a rainbow ball), or (-1, -1).
-    static ShotOutcome outcome(const BubbleGrid& grid, Bubble& shot, RowCol cell, RowCol hit,
+    /// The best shot for board if the current launcher bubble were turned into booster (never a
+    /// swap: the launcher keeps a booster); invalid when the launcher holds nothing.
+    static PlannedShot planBooster(const MapLayer& board, const ShotGoal& goal, Booster booster);
+    /// What shot would do attaching at cell of grid, loaded as booster (its type and colour count
+    /// for a plain one); hit is the cell of the bubble it touched (for a rainbow ball), or (-1, -1).
+    static ShotOutcome outcome(const BubbleGrid& grid, Bubble& shot, Booster booster, RowCol cell, RowCol hit,
                                const ShotGoal& goal);
+    /// The same, loaded as shot's own flags say.
+    static ShotOutcome outcome(const BubbleGrid& grid, Bubble& shot, RowCol cell, RowCol hit,
+                               const ShotGoal& goal) {
+        return outcome(grid, shot, boosterOf(shot), cell, hit, goal);
+    }
+    /// What shot is loaded with, by its flags.
+    static Booster boosterOf(const Bubble& shot);
     /// Where shot sets off: its body, as the board measures the aim from there.
     static stage::Vec2 launchPoint(const MapLayer& board, const Bubble& shot);
     /// The planner's measure of an outcome: removed bubbles and goal progress up, a field that

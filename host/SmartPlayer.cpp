@@ -3,7 +3,9 @@
 #include "ShotPlanner.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "data/GlobalData.h"
 #include "data/LevelData.h"
+#include "data/UiConfig.h"
 #include "field/MoveBubbleLayer.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "level/GuidUi.h"
@@ -25,6 +27,20 @@ constexpr int kStillFrames = 8;
 // How far out along the aim the finger goes down: far enough to be well above the launcher at the
 // flattest aim, near enough to stay on screen at either side.
 constexpr float kAimReach = 320.0f;
+// Skills are kept for when they count: the last shots of a level.
+constexpr int kShotsWhenRunningOut = 6;
+// A booster is spent only when its shot beats the best plain one by this much (about two bubbles
+// more, or any goal object).
+constexpr float kSkillMargin = 25.0f;
+// The skill pictures of the head-up display, in the level controller's slot order.
+constexpr const char* kSkillPictures[] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+constexpr Booster kSkillBoosters[] = {Booster::Bomb, Booster::Fireball, Booster::Rainbow};
+
+int skillsHeld(std::size_t slot) {
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getMainSkill();
+    const int ids[] = {skills.first, skills.second, skills.three};
+    return GlobalData::sharedGlobalData()->GetXXSkillNum(ids[slot]);
+}
 
 // A text page of the tutorial takes the touches until it is paged through; a finger page (its skip
 // button hidden) lets them through to the board and waits for the shot it points at.
@@ -81,6 +97,42 @@ void SmartPlayer::act() {
     playShot(*level, *board);
 }
 
+bool SmartPlayer::needsASkill(int shotsLeft, int goalLeft, float bestPlainScore) {
+    return shotsLeft <= kShotsWhenRunningOut || goalLeft > shotsLeft || bestPlainScore <= 0.0f;
+}
+
+bool SmartPlayer::armASkill(GameBubbleshooterLayer& level, const MapLayer& board, const ShotGoal& goal,
+                            const PlannedShot& plain) {
+    const Bubble* current = board.launcher().getCurrentShot();
+    // One ask per loaded bubble, and none for a bubble that already carries a booster.
+    if (armedFor_ == current || ShotPlanner::boosterOf(*current) != Booster::None ||
+        !needsASkill(level.getLaveBubbleNum(), level.getGoalNumber() - level.getGainGoalNum(), plain.score)) {
+        return false;
+    }
+    std::size_t bestSlot = std::size(kSkillPictures);
+    float bestScore = plain.score + kSkillMargin;
+    for (std::size_t k = 0; k < std::size(kSkillPictures); ++k) {
+        if (skillsHeld(k) <= 0) {
+            continue; // a tap would open the shop
+        }
+        const PlannedShot boosted = ShotPlanner::planBooster(board, goal, kSkillBoosters[k]);
+        if (boosted.valid && boosted.score > bestScore) {
+            bestSlot = k;
+            bestScore = boosted.score;
+        }
+    }
+    const stage::Widget* picture =
+        bestSlot < std::size(kSkillPictures) ? level.widget(kSkillPictures[bestSlot]) : nullptr;
+    if (!picture || !picture->isVisibleInTree()) {
+        return false;
+    }
+    armedFor_ = current;
+    ++skillsArmed_[bestSlot];
+    const stage::Size size = picture->getContentSize();
+    finger_.tap(picture->convertToWorldSpace({size.width / 2, size.height / 2}));
+    return true;
+}
+
 void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
     if (expected_.row >= 0) {
         // The board's record of the last shot: how far the plan and the flight agree.
@@ -94,7 +146,7 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
     const Bubble* current = board.launcher().getCurrentShot();
     // One swap per loaded bubble: should the board refuse it, the next look plans without it.
     const PlannedShot shot = ShotPlanner::plan(board, goal, swappedFor_ != current);
-    if (!shot.valid) {
+    if (!shot.valid || armASkill(level, board, goal, shot)) {
         return;
     }
     if (shot.swap) {
