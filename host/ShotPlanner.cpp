@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr float kPi = 3.14159265358979f;
 // The board refuses aims flatter than about 14 degrees; the fan keeps a little inside that.
 constexpr float kLowestAim = 15.0f * kPi / 180.0f;
 constexpr float kAimStep = 0.4f * kPi / 180.0f;
+constexpr float kFireballAimStep = 3.0f * kAimStep;
 constexpr float kTraceStep = 4.0f;
 // The shot's cell is taken from where its picture was in the frame before the contact, somewhere up
 // to one frame's flight (about 27 units) short of the touching point: a shot is judged by the cells
@@ -146,9 +148,48 @@ RowCol touchedCell(const MapLayer& board, RowCol cell, const stage::Vec2& p) {
     return best;
 }
 
+// The cell the board attaches a shot at p to: its nearest empty cell (GetRowColByPos), ties to the
+// cell met last. The board looks at every cell; here the rows near p give a bound first, and only
+// the rows that can come within it are looked at, with the board's own measure and order.
 RowCol cellAt(const MapLayer& board, const stage::Vec2& p) {
-    const stage::Size cell = board.GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y));
-    return {static_cast<int>(cell.width), static_cast<int>(cell.height)};
+    const BubbleGrid& grid = board.grid();
+    const stage::Vec2 point{static_cast<float>(static_cast<int>(p.x)),
+                            static_cast<float>(static_cast<int>(p.y))};
+    const auto nearestRow = static_cast<int>(std::lround((grid.cellPosition(0, 0).y - point.y) / kRowPitch));
+    float bound = std::numeric_limits<float>::max();
+    for (int row = std::max(0, nearestRow - 2); row <= std::min(kGridRows - 1, nearestRow + 2); ++row) {
+        for (int col = 0; col < columnsInRow(row); ++col) {
+            if (!grid.bubbleAt(row, col)) {
+                bound = std::min(bound, grid.cellPosition(row, col).distance(point));
+            }
+        }
+    }
+    float best = std::numeric_limits<float>::max();
+    RowCol result{0, 0};
+    // Rows step down by kRowPitch; one more on either side covers the rounding.
+    const double above = (grid.cellPosition(0, 0).y - point.y - bound) / kRowPitch;
+    const double below = (grid.cellPosition(0, 0).y - point.y + bound) / kRowPitch;
+    const int firstRow =
+        bound == std::numeric_limits<float>::max() ? 0 : std::max(0, static_cast<int>(above) - 1);
+    const int lastRow = bound == std::numeric_limits<float>::max()
+                            ? kGridRows - 1
+                            : std::min(kGridRows - 1, static_cast<int>(below) + 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (std::fabs(grid.cellPosition(row, 0).y - point.y) > bound) {
+            continue;
+        }
+        for (int col = 0; col < columnsInRow(row); ++col) {
+            if (grid.bubbleAt(row, col)) {
+                continue;
+            }
+            const float distance = grid.cellPosition(row, col).distance(point);
+            if (distance <= best) {
+                best = distance;
+                result = {row, col};
+            }
+        }
+    }
+    return result;
 }
 
 // The ceiling a shot cannot pass: the top row (the top bar hangs just above it).
@@ -296,9 +337,14 @@ struct Candidate {
 std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal& goal,
                                           const std::array<Candidate, 2>& candidates) {
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *candidates[0].shot);
-    const std::vector<stage::Vec2> obstacles = board.getAimObstacles();
-    const int lowestBefore = lowestRow(board.grid());
     const float ceiling = ceilingOf(board);
+    // Bubbles far above the ceiling can never stop a path that ends there: fields run 200 rows deep.
+    std::vector<stage::Vec2> obstacles = board.getAimObstacles();
+    obstacles.erase(
+        std::remove_if(obstacles.begin(), obstacles.end(),
+                       [ceiling](const stage::Vec2& o) { return o.y > ceiling + 2 * kClearanceRadius; }),
+        obstacles.end());
+    const int lowestBefore = lowestRow(board.grid());
     const bool fireball = candidates[0].booster == Booster::Fireball;
 
     struct Aim {
@@ -309,7 +355,10 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
     std::vector<Aim> aims;
     // Outcomes repeat for neighbouring angles: one evaluation per (shot, cell, touched cell).
     std::map<std::tuple<int, int, int, int, int>, float> memo;
-    for (float a = kLowestAim; a <= kPi - kLowestAim; a += kAimStep) {
+    // A fireball burns on through what it meets, so its outcome changes slowly with the aim; each
+    // of its aims costs a trace per bubble burnt.
+    const float aimStep = fireball ? kFireballAimStep : kAimStep;
+    for (float a = kLowestAim; a <= kPi - kLowestAim; a += aimStep) {
         Aim aim{a, {0.0f, 0.0f}, {}};
         if (fireball) {
             aim.score[0] = fireballScore(board, from, a, obstacles, goal, lowestBefore);
