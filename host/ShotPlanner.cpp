@@ -31,8 +31,11 @@ constexpr float kTraceStep = 4.0f;
 constexpr float kSampleBack[] = {3.0f, 13.0f, 24.0f};
 // The waiting bubble must be clearly better to be worth the swap.
 constexpr float kSwapMargin = 5.0f;
-// A fireball burns through at most this many bubbles in one flight (a guard, far above any field).
-constexpr int kMaxFireballHits = 200;
+// A flying shot's radius and how near its centre comes to a grid bubble's when they touch (the
+// bodies' radii: 0.5625 m and 1 m at 32 units a metre); the field's width between the side walls.
+constexpr float kShotRadius = 18.0f;
+constexpr float kContactDistance = 50.0f;
+constexpr float kFieldWidth = 720.0f;
 
 // Weights of the score.
 constexpr float kPerPopped = 10.0f;
@@ -197,34 +200,35 @@ float ceilingOf(const MapLayer& board) {
     return board.getPosByRowAndCol(0, 0).y;
 }
 
-// A fireball flies on through everything but a gem: it takes every bubble its path touches.
-float fireballScore(const MapLayer& board, const stage::Vec2& from, float angle,
-                    std::vector<stage::Vec2> obstacles, const ShotGoal& goal, int lowestBefore) {
+// A fireball flies on through everything but a gem, taking every bubble its path touches. Its body
+// is a sensor: it does not bounce but flies out through the side wall (its aim line ends there).
+float fireballScore(const MapLayer& board, const stage::Vec2& from, float angle, const ShotGoal& goal,
+                    int lowestBefore) {
     const BubbleGrid& field = board.grid();
     BubbleGrid scratch = field;
     Removal removal(field, scratch);
-    stage::Vec2 at = from;
-    float a = angle;
-    for (int hits = 0; hits < kMaxFireballHits; ++hits) {
-        const ShotTrace trace = LineContainer::traceShot(at, a, obstacles, ceilingOf(board), kTraceStep);
-        if (!trace.hit) {
-            break;
+    const float ceiling = ceilingOf(board);
+    const stage::Vec2 step{std::cos(angle) * kTraceStep, std::sin(angle) * kTraceStep};
+    const float top = field.cellPosition(0, 0).y;
+    for (stage::Vec2 p = from;
+         p.y < ceiling + kContactDistance && p.x > -kShotRadius && p.x < kFieldWidth + kShotRadius;
+         p = p + step) {
+        // Only the rows within touching distance of p.
+        const double nearest = (top - p.y) / kRowPitch;
+        const int first = std::max(0, static_cast<int>(nearest) - 1);
+        const int last = std::min(kGridRows - 1, static_cast<int>(nearest) + 2);
+        for (int row = first; row <= last; ++row) {
+            for (int col = 0; col < columnsInRow(row); ++col) {
+                const Bubble* b = scratch.bubbleAt(row, col);
+                if (!b || field.cellPosition(row, col).distance(p) >= kContactDistance) {
+                    continue;
+                }
+                if (isGem(b)) {
+                    return ShotPlanner::score(settle(field, scratch, removal.removed(), goal), lowestBefore);
+                }
+                removal.remove({row, col});
+            }
         }
-        if (trace.bounces % 2 == 1) {
-            a = kPi - a;
-        }
-        at = trace.end;
-        const RowCol touched = touchedCell(board, cellAt(board, at), at);
-        const Bubble* b = touched.row >= 0 ? field.bubbleAt(touched.row, touched.col) : nullptr;
-        if (!b || isGem(b)) {
-            break;
-        }
-        removal.remove(touched);
-        // What kept the path off that bubble goes with it.
-        const stage::Vec2 centre = board.getPosByRowAndCol(touched.row, touched.col);
-        obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
-                                       [&](const stage::Vec2& o) { return o.distance(centre) < kHalfPitch; }),
-                        obstacles.end());
     }
     return ShotPlanner::score(settle(field, scratch, removal.removed(), goal), lowestBefore);
 }
@@ -361,7 +365,7 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
     for (float a = kLowestAim; a <= kPi - kLowestAim; a += aimStep) {
         Aim aim{a, {0.0f, 0.0f}, {}};
         if (fireball) {
-            aim.score[0] = fireballScore(board, from, a, obstacles, goal, lowestBefore);
+            aim.score[0] = fireballScore(board, from, a, goal, lowestBefore);
             aims.push_back(aim);
             continue;
         }

@@ -97,8 +97,8 @@ void SmartPlayer::act() {
     playShot(*level, *board);
 }
 
-bool SmartPlayer::needsASkill(int shotsLeft, int goalLeft, float bestPlainScore) {
-    return shotsLeft <= kShotsWhenRunningOut || goalLeft > shotsLeft || bestPlainScore <= 0.0f;
+bool SmartPlayer::needsASkill(int shotsLeft, int goalLeft) {
+    return shotsLeft <= kShotsWhenRunningOut || goalLeft > shotsLeft;
 }
 
 bool SmartPlayer::armASkill(GameBubbleshooterLayer& level, const MapLayer& board, const ShotGoal& goal,
@@ -106,7 +106,7 @@ bool SmartPlayer::armASkill(GameBubbleshooterLayer& level, const MapLayer& board
     const Bubble* current = board.launcher().getCurrentShot();
     // One ask per loaded bubble, and none for a bubble that already carries a booster.
     if (armedFor_ == current || ShotPlanner::boosterOf(*current) != Booster::None ||
-        !needsASkill(level.getLaveBubbleNum(), level.getGoalNumber() - level.getGainGoalNum(), plain.score)) {
+        !needsASkill(level.getLaveBubbleNum(), level.getGoalNumber() - level.getGainGoalNum())) {
         return false;
     }
     std::size_t bestSlot = std::size(kSkillPictures);

@@ -37,9 +37,10 @@ public:
     /// Skills armed so far, by slot (bomb, fireball, rainbow ball).
     const std::array<int, 3>& skillsArmed() const { return skillsArmed_; }
 
-    /// Whether a skill is worth spending on the next shot: the shots are running out, the goal
-    /// left is more than the shots left, or no plain shot does anything.
-    static bool needsASkill(int shotsLeft, int goalLeft, float bestPlainScore);
+    /// Whether a skill is worth spending on the next shot: the shots are running out, or the goal
+    /// left is more than the shots left. Skills are scarce (a profile starts with two of each, and
+    /// they carry over from level to level), so a shot that merely does little is no reason.
+    static bool needsASkill(int shotsLeft, int goalLeft);
 
     /// Whether board takes a shot now: loaded, nothing moving, no scroll, shots left, not won.
     static bool boardTakesShot(const GameBubbleshooterLayer& level, const MapLayer& board);

@@ -1,5 +1,6 @@
 #include "ShotPlanner.h"
 
+#include "board/Bubble.h"
 #include "stage/Sprite.h"
 #include "support/BoardHarness.h"
 
@@ -127,6 +128,44 @@ TEST_F(ShotPlannerTest, WeighsTheLevelsGoal) {
     const PlannedShot tiles = ShotPlanner::plan(*h.board, ShotGoal{0, "star"});
     EXPECT_GE(plain.cell.col, 6);
     EXPECT_LE(tiles.cell.col, 3);
+}
+
+TEST(ShotPlannerBoosterTest, PlansEachBoosterAndTheBoosterDoesWhatWasPlanned) {
+    // A purple shot for a field without purple: no plain shot pops anything, every booster does.
+    const LevelBuilder level = LevelBuilder()
+                                   .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
+                                   .row(1, "hong huang hong huang hong huang hong huang hong huang")
+                                   .row(2, "huang hong huang hong huang hong huang hong huang hong huang")
+                                   .shots({"zi"});
+    struct Case {
+        Booster booster;
+        void (Bubble::*load)();
+        int removedAtLeast;
+    };
+    const Case cases[] = {
+        {Booster::Bomb, &Bubble::changeToZhaDan, 2},     // the two above the cell at the foot
+        {Booster::Fireball, &Bubble::changeToHuoQiu, 5}, // a lane up through both rows
+        {Booster::Rainbow, &Bubble::changeToCaiQiu, 10}, // every bubble of the colour it touches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.booster));
+        BoardHarness h;
+        ASSERT_TRUE(open(h, level));
+        const float plain = ShotPlanner::plan(*h.board, ShotGoal{}).score;
+        const PlannedShot planned = ShotPlanner::planBooster(*h.board, ShotGoal{}, c.booster);
+        ASSERT_TRUE(planned.valid);
+        EXPECT_GT(planned.score, plain + 20.0f);
+        Bubble* shot = h.board->launcher().getCurrentShot();
+        (shot->*c.load)();
+        ASSERT_EQ(ShotPlanner::boosterOf(*shot), c.booster);
+        const PlannedShot loaded = ShotPlanner::plan(*h.board, ShotGoal{});
+        EXPECT_FALSE(loaded.swap) << "the launcher keeps a booster";
+        EXPECT_FLOAT_EQ(loaded.score, planned.score);
+        const int before = h.bubbleCount();
+        ASSERT_TRUE(fire(h, loaded));
+
+        EXPECT_LE(h.bubbleCount(), before - c.removedAtLeast);
+    }
 }
 
 } // namespace
