@@ -14,6 +14,8 @@
 #include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/Sprite.h"
+#include "stage/ui/TouchGroup.h"
+#include "stage/ui/Widget.h"
 
 #include <cmath>
 
@@ -24,9 +26,10 @@ constexpr const char* kTimerKey = "smartplay";
 constexpr int kDialogEvery = 30;
 // The board must have been still this many frames (the springs settle after a refill or a swap).
 constexpr int kStillFrames = 8;
-// How far out along the aim the finger goes down: far enough to be well above the launcher at the
-// flattest aim, near enough to stay on screen at either side.
-constexpr float kAimReach = 320.0f;
+// How far out along the aim the finger goes down, in the order tried: far enough to be well above
+// the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
+// control of the head-up display (the skill pictures beside the launcher) lies under that point.
+constexpr float kAimReaches[] = {320.0f, 270.0f, 220.0f, 170.0f, 360.0f};
 // Skills are kept for when they count: the last shots of a level.
 constexpr int kShotsWhenRunningOut = 6;
 // A booster is spent only when its shot beats the best plain one by this much (about two bubbles
@@ -51,6 +54,44 @@ bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
     }
     const stage::Widget* skip = guide->widget("guid_skip_pic");
     return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
+}
+
+// Whether a touchable, shown widget in the subtree of node would take a finger at world.
+bool takesTheTouch(const stage::Node& node, const stage::Vec2& world) {
+    if (const auto* w = dynamic_cast<const stage::Widget*>(&node);
+        w && w->isTouchEnabled() && w->isVisibleInTree() && w->hitTest(world)) {
+        return true;
+    }
+    for (const stage::Node* child : node.getChildren()) {
+        if (takesTheTouch(*child, world)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the finger goes down for a shot from `from` at angle (world space): on the aim, on screen,
+// off the launcher (a tap there swaps) and off the head-up display's controls (they would take it).
+stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board, const stage::Vec2& from,
+                     float angle) {
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    const stage::Sprite* launcher = board.getLauncherSprite();
+    const stage::Vec2 shift{board.getSideBarShift(), 0.0f};
+    stage::Vec2 chosen;
+    for (float reach : kAimReaches) {
+        const stage::Vec2 p = from + stage::Vec2{std::cos(angle), std::sin(angle)} * reach;
+        chosen = p + shift;
+        const bool onScreen =
+            chosen.x > 0 && chosen.x < visible.width && chosen.y > 0 && chosen.y < visible.height;
+        const bool onLauncher =
+            launcher && std::fabs(p.x - launcher->getPosition().x) < launcher->getContentSize().width / 2 &&
+            std::fabs(p.y - launcher->getPosition().y) < launcher->getContentSize().height / 2;
+        const stage::Node* hud = level.getHud();
+        if (onScreen && !onLauncher && !(hud && takesTheTouch(*hud, chosen))) {
+            return chosen;
+        }
+    }
+    return chosen;
 }
 
 } // namespace
@@ -157,9 +198,8 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);
-    const stage::Vec2 aim{from.x + std::cos(shot.angle) * kAimReach,
-                          from.y + std::sin(shot.angle) * kAimReach};
-    finger_.tap({aim.x + board.getSideBarShift(), aim.y});
+    const stage::Vec2 aim = aimPoint(level, board, from, shot.angle);
+    finger_.tap(aim);
     swappedFor_ = nullptr;
     expected_ = shot.cell;
     aims_.push_back(shot.angle);
