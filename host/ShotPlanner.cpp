@@ -44,6 +44,8 @@ constexpr float kPerGoal = 60.0f;
 constexpr float kCoverPenalty = 25.0f;
 constexpr float kPerFriend = 3.0f;
 constexpr float kPerRowLower = 5.0f;
+constexpr float kSwallowedPenalty = 8.0f;
+constexpr float kPerPrimedGem = 25.0f;
 
 bool isGem(const Bubble* b) {
     return b && b->getData().kind == kKindGem;
@@ -107,6 +109,15 @@ private:
     BubbleGrid& scratch_;
     std::vector<RowCol> removed_;
 };
+
+// A lightning bubble's rule: every bubble of its row goes, itself included.
+void clearRow(BubbleGrid& scratch, Removal& removal, int row) {
+    for (int col = 0; col < columnsInRow(row); ++col) {
+        if (scratch.bubbleAt(row, col)) {
+            removal.remove({row, col});
+        }
+    }
+}
 
 // Counts what leaves the field after the removals: cut-off bubbles, goal objects, the new bottom.
 ShotOutcome settle(const BubbleGrid& field, BubbleGrid& scratch, const std::vector<RowCol>& removed,
@@ -253,6 +264,9 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
     GetAround(cell.row, cell.col, around);
     int friends = 0;
     bool stays = false;
+    bool swallowed = false;
+    bool primes = false;
+    const Bubble* touched = IsValidPos(hit.row, hit.col) ? grid.bubbleAt(hit.row, hit.col) : nullptr;
     if (booster == Booster::Bomb) {
         for (const RowCol& n : around) {
             if (!isGem(grid.bubbleAt(n.row, n.col))) {
@@ -270,11 +284,31 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
                 }
             }
         }
+    } else if (const int kind = touched ? touched->getData().kind : kKindPlain; kind == kKindBlackHole) {
+        // Swallowed: the shot does not attach, and the third one breaks the hole.
+        if (touched->getLefe() == 1) {
+            removal.remove(hit);
+        }
+        swallowed = true;
+    } else if (kind == kKindLightning) {
+        clearRow(scratch, removal, hit.row); // the shot does not attach either
     } else {
         scratch.setBubble(cell.row, cell.col, &shot);
+        // Lightning next to where a bubble attaches clears its row, whatever else happens.
+        for (const RowCol& n : around) {
+            const Bubble* b = scratch.bubbleAt(n.row, n.col);
+            if (b && b->getData().kind == kKindLightning) {
+                clearRow(scratch, removal, n.row);
+            }
+        }
         const RowCol core = gemCoreNextTo(grid, cell);
         const Bubble* gem = core.row >= 0 ? grid.bubbleAt(core.row, core.col) : nullptr;
-        if (gem && gem->getData().cellC == shot.getColorNumber()) {
+        // A gem of another colour takes the shot's: the next bubble breaks it if it has that colour.
+        primes =
+            gem && gem->getData().cellC != shot.getColorNumber() && goal.nextColour == shot.getColorNumber();
+        if (!scratch.bubbleAt(cell.row, cell.col)) {
+            // The shot went with a lightning row.
+        } else if (gem && gem->getData().cellC == shot.getColorNumber()) {
             std::vector<RowCol> ring;
             GetAround(core.row, core.col, ring);
             for (const RowCol& r : ring) {
@@ -309,6 +343,8 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
     ShotOutcome out = settle(grid, scratch, removal.removed(), goal);
     out.friends = friends;
     out.covers = stays && goal.kind == 0 && grid.itemAt(cell.row, cell.col);
+    out.swallowed = swallowed;
+    out.primesGem = primes;
     return out;
 }
 
@@ -324,6 +360,12 @@ float ShotPlanner::score(const ShotOutcome& o, int lowestRowBefore) {
               kPerGoal * static_cast<float>(o.goal) + kPerFriend * static_cast<float>(o.friends);
     if (o.covers) {
         s -= kCoverPenalty;
+    }
+    if (o.swallowed) {
+        s -= kSwallowedPenalty;
+    }
+    if (o.primesGem) {
+        s += kPerPrimedGem;
     }
     s -= kPerRowLower * static_cast<float>(std::max(0, o.lowestRow - lowestRowBefore));
     return s;
@@ -350,6 +392,13 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
         obstacles.end());
     const int lowestBefore = lowestRow(board.grid());
     const bool fireball = candidates[0].booster == Booster::Fireball;
+    // Each candidate's next shot is the other ready bubble.
+    std::array<ShotGoal, 2> goals{goal, goal};
+    const Bubble* waiting = board.launcher().getWaitingBubble();
+    const Bubble* next[2] = {waiting != candidates[0].shot ? waiting : nullptr, candidates[0].shot};
+    for (std::size_t k = 0; k < 2; ++k) {
+        goals[k].nextColour = next[k] ? next[k]->getColorNumber() : -1;
+    }
 
     struct Aim {
         float angle;

@@ -23,6 +23,9 @@ struct ShotGoal {
     int kind = -1;
     /// The type key of the goal bubbles (goal kind 1).
     std::string goalKey;
+    /// The colour number of the bubble loaded after this shot, -1 when not known: a gem that takes
+    /// this shot's colour breaks with the next shot when the two colours agree.
+    int nextColour = -1;
 };
 
 /// The shot the planner settled on.
@@ -41,12 +44,14 @@ struct PlannedShot {
 
 /// The outcome of one shot attaching at one cell.
 struct ShotOutcome {
-    int popped = 0;      ///< bubbles the shot removes (its group, a booster's reach, a broken gem)
-    int cutOff = 0;      ///< bubbles no longer linked to the top row afterwards
-    int goal = 0;        ///< goal objects among them (tiles uncovered, goal bubbles, gem cores)
-    bool covers = false; ///< the shot stays on a tile of a tile level
-    int lowestRow = 0;   ///< the lowest occupied row afterwards
-    int friends = 0;     ///< same-key bubbles the shot joins without popping (set-up for later)
+    int popped = 0;         ///< bubbles the shot removes (its group, a booster's reach, a broken gem)
+    int cutOff = 0;         ///< bubbles no longer linked to the top row afterwards
+    int goal = 0;           ///< goal objects among them (tiles uncovered, goal bubbles, gem cores)
+    bool covers = false;    ///< the shot stays on a tile of a tile level
+    int lowestRow = 0;      ///< the lowest occupied row afterwards
+    int friends = 0;        ///< same-key bubbles the shot joins without popping (set-up for later)
+    bool swallowed = false; ///< a black hole took the shot (it loses a life; the third breaks it)
+    bool primesGem = false; ///< a gem took the shot's colour, which the next bubble has too
 };
 
 /// Plans shots on a running board. Deterministic: the same field gives the same shot.

@@ -30,6 +30,9 @@ constexpr int kStillFrames = 8;
 // the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
 // control of the head-up display (the skill pictures beside the launcher) lies under that point.
 constexpr float kAimReaches[] = {320.0f, 270.0f, 220.0f, 170.0f, 360.0f};
+// Where a dragged aim goes down, as a share of the screen's height: the open field, clear of the
+// head-up display's top and bottom bars.
+constexpr float kOpenFieldHeight = 0.6f;
 // Skills are kept for when they count: the last shots of a level.
 constexpr int kShotsWhenRunningOut = 6;
 // A booster is spent only when its shot beats the best plain one by this much (about two bubbles
@@ -70,28 +73,39 @@ bool takesTheTouch(const stage::Node& node, const stage::Vec2& world) {
     return false;
 }
 
-// Where the finger goes down for a shot from `from` at angle (world space): on the aim, on screen,
-// off the launcher (a tap there swaps) and off the head-up display's controls (they would take it).
+// Where the finger lets go for a shot from `from` at angle (world space): on the aim, on screen and
+// off the launcher (a tap there swaps); clear says whether nothing of the head-up display lies under
+// it (a control there would take a finger that went down on it).
 stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board, const stage::Vec2& from,
-                     float angle) {
+                     float angle, bool& clear) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     const stage::Sprite* launcher = board.getLauncherSprite();
     const stage::Vec2 shift{board.getSideBarShift(), 0.0f};
-    stage::Vec2 chosen;
+    const stage::Node* hud = level.getHud();
+    stage::Vec2 fallback;
+    bool found = false;
     for (float reach : kAimReaches) {
         const stage::Vec2 p = from + stage::Vec2{std::cos(angle), std::sin(angle)} * reach;
-        chosen = p + shift;
+        const stage::Vec2 world = p + shift;
         const bool onScreen =
-            chosen.x > 0 && chosen.x < visible.width && chosen.y > 0 && chosen.y < visible.height;
+            world.x > 0 && world.x < visible.width && world.y > 0 && world.y < visible.height;
         const bool onLauncher =
             launcher && std::fabs(p.x - launcher->getPosition().x) < launcher->getContentSize().width / 2 &&
             std::fabs(p.y - launcher->getPosition().y) < launcher->getContentSize().height / 2;
-        const stage::Node* hud = level.getHud();
-        if (onScreen && !onLauncher && !(hud && takesTheTouch(*hud, chosen))) {
-            return chosen;
+        if (!onScreen || onLauncher) {
+            continue;
+        }
+        if (!(hud && takesTheTouch(*hud, world))) {
+            clear = true;
+            return world;
+        }
+        if (!found) {
+            fallback = world;
+            found = true;
         }
     }
-    return chosen;
+    clear = false;
+    return fallback;
 }
 
 } // namespace
@@ -198,8 +212,15 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);
-    const stage::Vec2 aim = aimPoint(level, board, from, shot.angle);
-    finger_.tap(aim);
+    bool clear = false;
+    const stage::Vec2 aim = aimPoint(level, board, from, shot.angle, clear);
+    if (clear) {
+        finger_.tap(aim);
+    } else {
+        // Down in the open field above the launcher, then over to the aim.
+        const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+        finger_.drag({visible.width / 2, visible.height * kOpenFieldHeight}, aim);
+    }
     swappedFor_ = nullptr;
     expected_ = shot.cell;
     aims_.push_back(shot.angle);
