@@ -264,7 +264,7 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
     GetAround(cell.row, cell.col, around);
     int friends = 0;
     bool stays = false;
-    bool swallowed = false;
+    int swallowed = 0;
     bool primes = false;
     const Bubble* touched = IsValidPos(hit.row, hit.col) ? grid.bubbleAt(hit.row, hit.col) : nullptr;
     if (booster == Booster::Bomb) {
@@ -285,11 +285,10 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
             }
         }
     } else if (const int kind = touched ? touched->getData().kind : kKindPlain; kind == kKindBlackHole) {
-        // Swallowed: the shot does not attach, and the third one breaks the hole.
-        if (touched->getLefe() == 1) {
-            removal.remove(hit);
-        }
-        swallowed = true;
+        // Swallowed: the shot does not attach, and the third one breaks the hole. The outcome is that
+        // of the break, which the score shares out over the shots it still takes.
+        removal.remove(hit);
+        swallowed = std::max(1, touched->getLefe());
     } else if (kind == kKindLightning) {
         clearRow(scratch, removal, hit.row); // the shot does not attach either
     } else {
@@ -343,7 +342,7 @@ ShotOutcome ShotPlanner::outcome(const BubbleGrid& grid, Bubble& shot, Booster b
     ShotOutcome out = settle(grid, scratch, removal.removed(), goal);
     out.friends = friends;
     out.covers = stays && goal.kind == 0 && grid.itemAt(cell.row, cell.col);
-    out.swallowed = swallowed;
+    out.swallowedLives = swallowed;
     out.primesGem = primes;
     return out;
 }
@@ -361,8 +360,8 @@ float ShotPlanner::score(const ShotOutcome& o, int lowestRowBefore) {
     if (o.covers) {
         s -= kCoverPenalty;
     }
-    if (o.swallowed) {
-        s -= kSwallowedPenalty;
+    if (o.swallowedLives > 0) {
+        s = s / static_cast<float>(o.swallowedLives) - kSwallowedPenalty;
     }
     if (o.primesGem) {
         s += kPerPrimedGem;

@@ -44,13 +44,15 @@ struct PlannedShot {
 
 /// The outcome of one shot attaching at one cell.
 struct ShotOutcome {
-    int popped = 0;         ///< bubbles the shot removes (its group, a booster's reach, a broken gem)
-    int cutOff = 0;         ///< bubbles no longer linked to the top row afterwards
-    int goal = 0;           ///< goal objects among them (tiles uncovered, goal bubbles, gem cores)
-    bool covers = false;    ///< the shot stays on a tile of a tile level
-    int lowestRow = 0;      ///< the lowest occupied row afterwards
-    int friends = 0;        ///< same-key bubbles the shot joins without popping (set-up for later)
-    bool swallowed = false; ///< a black hole took the shot (it loses a life; the third breaks it)
+    int popped = 0;      ///< bubbles the shot removes (its group, a booster's reach, a broken gem)
+    int cutOff = 0;      ///< bubbles no longer linked to the top row afterwards
+    int goal = 0;        ///< goal objects among them (tiles uncovered, goal bubbles, gem cores)
+    bool covers = false; ///< the shot stays on a tile of a tile level
+    int lowestRow = 0;   ///< the lowest occupied row afterwards
+    int friends = 0;     ///< same-key bubbles the shot joins without popping (set-up for later)
+    /// A black hole took the shot: the hole's lives before it (the shot that meets it at its last
+    /// life breaks it); the rest of the outcome is the break's. 0: no black hole.
+    int swallowedLives = 0;
     bool primesGem = false; ///< a gem took the shot's colour, which the next bubble has too
 };
 
