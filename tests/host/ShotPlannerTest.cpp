@@ -130,6 +130,33 @@ TEST_F(ShotPlannerTest, WeighsTheLevelsGoal) {
     EXPECT_LE(tiles.cell.col, 3);
 }
 
+TEST_F(ShotPlannerTest, KnowsWhatLightningAndBlackHolesDoWithAShot) {
+    // Row 1, under a full top row: a lightning bubble at the left end, a black hole at the right end
+    // and six blue bubbles between them (eight bubbles in all).
+    ASSERT_TRUE(open(h, LevelBuilder()
+                            .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
+                            .row(1, "shandian lan lan lan . . lan lan lan heidong")
+                            .shots({"hong"})));
+    Bubble& shot = *h.board->launcher().getCurrentShot();
+    struct Case {
+        RowCol cell;
+        RowCol hit;
+        int removed; // popped and cut off
+        int swallowedLives;
+    };
+    const Case cases[] = {
+        {{2, 0}, {1, 0}, 8, 0}, // touching the lightning: its row goes, the shot does not attach
+        {{2, 1}, {1, 1}, 8, 0}, // attaching next to it: the same
+        {{2, 9}, {1, 9}, 1, 3}, // the black hole swallows: the outcome is its break, three shots off
+        {{2, 5}, {1, 6}, 0, 0}, // plain: attaches, pops nothing
+    };
+    for (const Case& c : cases) {
+        const ShotOutcome o = ShotPlanner::outcome(h.board->grid(), shot, c.cell, c.hit, ShotGoal{});
+        EXPECT_EQ(o.popped + o.cutOff, c.removed) << c.cell.row << ", " << c.cell.col;
+        EXPECT_EQ(o.swallowedLives, c.swallowedLives) << c.cell.row << ", " << c.cell.col;
+    }
+}
+
 TEST(ShotPlannerBoosterTest, PlansEachBoosterAndTheBoosterDoesWhatWasPlanned) {
     // A purple shot for a field without purple: no plain shot pops anything, every booster does.
     const LevelBuilder level = LevelBuilder()
