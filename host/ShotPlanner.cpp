@@ -25,10 +25,10 @@ constexpr float kLowestAim = 15.0f * kPi / 180.0f;
 constexpr float kAimStep = 0.4f * kPi / 180.0f;
 constexpr float kFireballAimStep = 3.0f * kAimStep;
 constexpr float kTraceStep = 4.0f;
-// The shot's cell is taken from where its picture was in the frame before the contact, somewhere up
-// to one frame's flight (about 27 units) short of the touching point: a shot is judged by the cells
-// of three points along that stretch, so that one that only works on a lucky frame counts less.
-constexpr float kSampleBack[] = {3.0f, 13.0f, 24.0f};
+// A shot flies 50 m/s, 26.67 units a frame from where it is let go, and attaches at the empty cell
+// nearest to where it is in the frame its contact begins: walking the path a frame's flight at a
+// time finds that point, where a finer walk would stop short of it.
+constexpr float kFrameFlight = 50.0f * 32.0f / 60.0f;
 // The waiting bubble must be clearly better to be worth the swap.
 constexpr float kSwapMargin = 5.0f;
 // A flying shot's radius and how near its centre comes to a grid bubble's when they touch (the
@@ -417,30 +417,23 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
             aims.push_back(aim);
             continue;
         }
-        const ShotTrace trace = LineContainer::traceShot(from, a, obstacles, ceiling, kTraceStep);
-        const float dx = (trace.bounces % 2 == 1 ? -1.0f : 1.0f) * std::cos(a);
-        const float dy = std::sin(a);
-        for (float back : kSampleBack) {
-            const stage::Vec2 p{trace.end.x - dx * back, trace.end.y - dy * back};
-            const RowCol cell = cellAt(board, p);
-            const RowCol hit = touchedCell(board, cell, trace.end);
-            if (back == kSampleBack[1]) {
-                aim.cell = cell;
+        const ShotTrace trace = LineContainer::traceShot(from, a, obstacles, ceiling, kFrameFlight);
+        const RowCol cell = cellAt(board, trace.end);
+        const RowCol hit = touchedCell(board, cell, trace.end);
+        aim.cell = cell;
+        for (int k = 0; k < 2; ++k) {
+            const Candidate& c = candidates[static_cast<std::size_t>(k)];
+            if (!c.shot) {
+                continue;
             }
-            for (int k = 0; k < 2; ++k) {
-                const Candidate& c = candidates[static_cast<std::size_t>(k)];
-                if (!c.shot) {
-                    continue;
-                }
-                const auto key = std::make_tuple(k, cell.row, cell.col, hit.row, hit.col);
-                auto found = memo.find(key);
-                if (found == memo.end()) {
-                    const ShotOutcome o =
-                        ShotPlanner::outcome(board.grid(), *c.shot, c.booster, cell, hit, goal);
-                    found = memo.emplace(key, ShotPlanner::score(o, lowestBefore)).first;
-                }
-                aim.score[k] += found->second / static_cast<float>(std::size(kSampleBack));
+            const auto key = std::make_tuple(k, cell.row, cell.col, hit.row, hit.col);
+            auto found = memo.find(key);
+            if (found == memo.end()) {
+                const ShotOutcome o = ShotPlanner::outcome(board.grid(), *c.shot, c.booster, cell, hit,
+                                                           goals[static_cast<std::size_t>(k)]);
+                found = memo.emplace(key, ShotPlanner::score(o, lowestBefore)).first;
             }
+            aim.score[k] = found->second;
         }
         aims.push_back(aim);
     }

@@ -19,10 +19,19 @@ bool open(BoardHarness& h, const LevelBuilder& level) {
     return h.open(level) && h.untilPlayable() && h.untilSettled();
 }
 
-// Fires the planned shot the way the smart player does: a press on the aim, then the release.
+// Fires the planned shot the way the smart player does: a press on the aim, then the release; a
+// plain shot must attach where the plan said.
 bool fire(BoardHarness& h, const PlannedShot& shot) {
     const stage::Vec2 from = ShotPlanner::launchPoint(*h.board, *h.board->launcher().getCurrentShot());
-    return h.shootAndSettle(from + stage::Vec2{std::cos(shot.angle), std::sin(shot.angle)} * 320.0f);
+    if (!h.shootAndSettle(from + stage::Vec2{std::cos(shot.angle), std::sin(shot.angle)} * 320.0f)) {
+        return false;
+    }
+    if (shot.cell.row >= 0) {
+        const stage::Size attached = h.board->getAttachCell();
+        EXPECT_EQ((RowCol{static_cast<int>(attached.width), static_cast<int>(attached.height)}), shot.cell)
+            << "attached where planned";
+    }
+    return true;
 }
 
 std::string currentKey(const BoardHarness& h) {
