@@ -17,6 +17,7 @@
 #include "stage/ui/TouchGroup.h"
 #include "stage/ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +31,12 @@ constexpr int kStillFrames = 8;
 // the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
 // control of the head-up display (the skill pictures beside the launcher) lies under that point.
 constexpr float kAimReaches[] = {320.0f, 270.0f, 220.0f, 170.0f, 360.0f};
+// How far above the launcher's ready bubble the finger lets go at least: the board fires only on a
+// release more than 50 units above it.
+constexpr float kAboveLauncher = 58.0f;
+// A shot the board did not take (the bubble is still loaded when the player looks again) is aimed
+// this much nearer to straight up each time, so that a refusal cannot repeat for ever.
+constexpr float kRetryTurn = 1.5f * 3.14159265f / 180.0f;
 // Where a dragged aim goes down, as a share of the screen's height: the open field, clear of the
 // head-up display's top and bottom bars.
 constexpr float kOpenFieldHeight = 0.6f;
@@ -92,7 +99,8 @@ stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board,
         const bool onLauncher =
             launcher && std::fabs(p.x - launcher->getPosition().x) < launcher->getContentSize().width / 2 &&
             std::fabs(p.y - launcher->getPosition().y) < launcher->getContentSize().height / 2;
-        if (!onScreen || onLauncher) {
+        const bool aboveLauncher = p.y > board.getReadyPos(1).y + kAboveLauncher;
+        if (!onScreen || onLauncher || !aboveLauncher) {
             continue;
         }
         if (!(hud && takesTheTouch(*hud, world))) {
@@ -212,8 +220,13 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);
+    retries_ = firedFor_ == current ? retries_ + 1 : 0;
+    firedFor_ = current;
+    const float upright = 3.14159265f / 2;
+    const float turn = std::min(std::fabs(upright - shot.angle), kRetryTurn * static_cast<float>(retries_));
+    const float angle = shot.angle + (shot.angle < upright ? turn : -turn);
     bool clear = false;
-    const stage::Vec2 aim = aimPoint(level, board, from, shot.angle, clear);
+    const stage::Vec2 aim = aimPoint(level, board, from, angle, clear);
     if (clear) {
         finger_.tap(aim);
     } else {
@@ -221,7 +234,10 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         const stage::Size visible = stage::Director::getInstance().getVisibleSize();
         finger_.drag({visible.width / 2, visible.height * kOpenFieldHeight}, aim);
     }
+    STAGE_LOG_DEBUG("bot", "shot %d: %.4f rad from (%.1f, %.1f), finger %s at (%.1f, %.1f)", shotsFired() + 1,
+                    static_cast<double>(angle), static_cast<double>(from.x), static_cast<double>(from.y),
+                    clear ? "tapped" : "dragged", static_cast<double>(aim.x), static_cast<double>(aim.y));
     swappedFor_ = nullptr;
     expected_ = shot.cell;
-    aims_.push_back(shot.angle);
+    aims_.push_back(angle);
 }

@@ -56,6 +56,8 @@ private:
     int stillFrames_ = 0;
     const void* swappedFor_ = nullptr;
     const void* armedFor_ = nullptr; // the launcher bubble a skill was last asked for
+    const void* firedFor_ = nullptr; // the launcher bubble last fired
+    int retries_ = 0;                // fired again with the same bubble still loaded
     RowCol expected_;                // where the last shot was planned to attach
     std::vector<float> aims_;
     int swapsAsked_ = 0;
