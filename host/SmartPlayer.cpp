@@ -9,6 +9,7 @@
 #include "field/MoveBubbleLayer.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "level/GuidUi.h"
+#include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Scene.h"
@@ -16,6 +17,7 @@
 #include "stage/Sprite.h"
 #include "stage/ui/TouchGroup.h"
 #include "stage/ui/Widget.h"
+#include "ui/LevelBubbleeSelected.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,9 @@ constexpr float kSkillMargin = 25.0f;
 // The skill pictures of the head-up display, in the level controller's slot order.
 constexpr const char* kSkillPictures[] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
 constexpr Booster kSkillBoosters[] = {Booster::Bomb, Booster::Fireball, Booster::Rainbow};
+// The pre-level skills' icons of the level start dialog, slots 1 to 3.
+constexpr const char* kPreLevelSkillIcons[] = {"selected_skill1_pic", "selected_skill2_pic",
+                                               "selected_skill3_pic"};
 
 int skillsHeld(std::size_t slot) {
     const SKILLTRIPLE& skills = UiConfig::getInstance()->getMainSkill();
@@ -64,6 +69,19 @@ bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
     }
     const stage::Widget* skip = guide->widget("guid_skip_pic");
     return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
+}
+
+// The level start dialog in the subtree of node, or null.
+const LevelBubbleeSelected* findStartDialog(const stage::Node& node) {
+    if (const auto* dialog = dynamic_cast<const LevelBubbleeSelected*>(&node)) {
+        return dialog;
+    }
+    for (const stage::Node* child : node.getChildren()) {
+        if (const LevelBubbleeSelected* found = findStartDialog(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 // Whether a touchable, shown widget in the subtree of node would take a finger at world.
@@ -142,10 +160,13 @@ void SmartPlayer::act() {
     if (!scene) {
         return;
     }
-    if (frame_ % kDialogEvery == 0 &&
-        (tapWayOn(*scene, finger_) || tapCurrentLevelOnTheMap(*scene, finger_))) {
+    if (frame_ % kDialogEvery == 0 && (switchOnPreLevelSkills(*scene) || tapWayOn(*scene, finger_) ||
+                                       tapCurrentLevelOnTheMap(*scene, finger_))) {
         stillFrames_ = 0;
         return;
+    }
+    if (levelController(*scene)) {
+        played_.insert(UserData::sharedUserData()->getCurrentLevel());
     }
     GameBubbleshooterLayer* level = levelTakingShots(*scene);
     MapLayer* board = level ? level->getBoard() : nullptr;
@@ -158,6 +179,22 @@ void SmartPlayer::act() {
     }
     stillFrames_ = 0;
     playShot(*level, *board);
+}
+
+bool SmartPlayer::switchOnPreLevelSkills(stage::Scene& scene) {
+    const LevelBubbleeSelected* dialog = findStartDialog(scene);
+    if (!dialog || played_.count(UserData::sharedUserData()->getCurrentLevel()) == 0) {
+        return false;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const stage::Widget* icon = dialog->widget(kPreLevelSkillIcons[k - 1]);
+        if (dialog->getOwnedCount(k) > 0 && !dialog->getIsSelected(k) && icon && icon->isVisibleInTree()) {
+            const stage::Size size = icon->getContentSize();
+            finger_.tap(icon->convertToWorldSpace({size.width / 2, size.height / 2}));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SmartPlayer::needsASkill(int shotsLeft, int goalLeft) {

@@ -4,7 +4,9 @@
 // swaps the ready bubbles when the waiting one is the better shot, arms a skill the profile holds
 // (tapping its picture in the head-up display) when the level needs help and a booster clearly beats
 // every plain shot, and fires by pressing at a point on the chosen aim and
-// letting go, through the same input path as a person's touches. Around the levels it takes the
+// letting go, through the same input path as a person's touches. Starting a level it has played
+// before (and so lost: a won level leads on to the next), it first switches on the pre-level skills
+// the profile holds in the start dialog. Around the levels it takes the
 // same way on through the dialogs as the random player (PlayerSteps), declining every paid or
 // video continuation, so that a won level is won on its own shots. Nothing in it depends on the
 // clock or on random numbers: the same seed plays the same shots.
@@ -14,10 +16,14 @@
 #include "board/RowCol.h"
 
 #include <array>
+#include <set>
 #include <vector>
 
 class GameBubbleshooterLayer;
 class MapLayer;
+namespace stage {
+class Scene;
+} // namespace stage
 
 /// Plays every frame once started.
 class SmartPlayer {
@@ -47,6 +53,7 @@ public:
 
 private:
     void act();
+    bool switchOnPreLevelSkills(stage::Scene& scene);
     void playShot(GameBubbleshooterLayer& level, MapLayer& board);
     bool armASkill(GameBubbleshooterLayer& level, const MapLayer& board, const ShotGoal& goal,
                    const PlannedShot& plain);
@@ -62,4 +69,5 @@ private:
     std::vector<float> aims_;
     int swapsAsked_ = 0;
     std::array<int, 3> skillsArmed_{};
+    std::set<int> played_; // levels this player has seen in play
 };

@@ -2,8 +2,12 @@
 
 #include "data/GlobalData.h"
 #include "data/UiConfig.h"
+#include "stage/Director.h"
+#include "stage/Scene.h"
 #include "support/LevelHarness.h"
+#include "ui/LevelBubbleeSelected.h"
 
+#include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -102,6 +106,38 @@ TEST(SmartPlayerTest, TapsTheSkillThatBeatsThePlainShotsWhenTheShotsRunOut) {
     }
     EXPECT_EQ(armed, 1);
     EXPECT_EQ(countOfSkills(), held - 1);
+}
+
+TEST(SmartPlayerTest, StartingALevelAgainItSwitchesOnThePreLevelSkillsItHolds) {
+    LevelHarness h;
+    ASSERT_TRUE(h.open(mixedLevel()));
+    h.dismissTutorial();
+    SmartPlayer player(0.0f);
+    h.frames(2); // it has seen the level in play
+    // The first slot and the third are held, the second is not.
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getSelectedSkill();
+    global.SetXXSkillNum(skills.first, 1);
+    global.SetXXSkillNum(skills.second, 0);
+    global.SetXXSkillNum(skills.three, 2);
+    global.setSlectedUiSkill(false, false, false);
+    // The same level's start dialog, as the map opens it after a lost attempt.
+    stage::Scene* scene = stage::Scene::create();
+    stage::Director::getInstance().replaceScene(scene);
+    h.frames(1);
+    LevelBubbleeSelected* dialog = LevelBubbleeSelected::create();
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog);
+    std::array<bool, 3> chosen{};
+    // The selection is handed over once, when the dialog starts the level.
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+            chosen = global.getSlectedUiSkill();
+            return chosen != std::array<bool, 3>{};
+        },
+        600))
+        << "the dialog was started";
+    EXPECT_EQ(chosen, (std::array<bool, 3>{true, false, true}));
 }
 
 } // namespace
