@@ -162,7 +162,9 @@ void Director::mainLoopWithDelta(float dt) {
         deltaTime_ = dt;
         scheduler_->update(dt);
         actionManager_->update(dt);
-        drawFrame();
+        if (drawingEnabled_) {
+            drawFrame();
+        }
         ++totalFrames_;
     }
     ReleasePool::current().drain();
@@ -212,6 +214,7 @@ void Director::reset() {
     scale_ = 1.0f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
+    drawingEnabled_ = true;
     fixedTimeStep_ = 0.0f;
     lastFrameTime_ = -1.0;
     deltaTime_ = 0.0f;
