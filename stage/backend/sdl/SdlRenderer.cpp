@@ -321,7 +321,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
                               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
     const SDL_FRect& d = command.destination;
     const bool upright = degrees == 0.0 && !command.flipVertical;
-    command.kind = upright && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
+    // SDL's plain copy works out a stretched picture's source pixels from the part its clip leaves,
+    // so a stretched copy cut by a region would shift against the same copy drawn whole; its
+    // general copy stretches the whole picture first and cuts only the stretched pixels.
+    const bool unscaled = static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
+    command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
     if (upright) {
         const SDL_FPoint corners[2] = {{d.x, d.y}, {d.x + d.w, d.y + d.h}};
         command.bounds = pixelsAround(corners, 2);
@@ -431,8 +435,8 @@ void SdlRenderer::run(const Command& command) {
     SDL_SetTextureAlphaMod(texture, command.tint.a);
     SDL_SetTextureBlendMode(texture, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (command.kind == Command::Copy) {
-        // Upright copies take SDL's plain blit; its general copy turns every picture through a
-        // scratch surface of its own.
+        // An unstretched upright copy is SDL's plain blit; its general copy turns every picture
+        // through a scratch surface of its own.
         SDL_RenderCopyF(renderer_, texture, &command.source, &command.destination);
         return;
     }
@@ -477,6 +481,25 @@ void SdlRenderer::addDamage(const SDL_Rect& rect) {
     damage[best] = unite(damage[best], grown);
 }
 
+void SdlRenderer::growOverCutCopies() {
+    // SDL works out a stretched or turned copy's pixels from the part its clip leaves, so the same
+    // copy cut by a region would not match the one drawn whole: a region takes in every such copy
+    // it touches, and what that region then touches in turn.
+    std::vector<SDL_Rect>& damage = recording_->damage;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (SDL_Rect& region : damage) {
+            for (const Command& command : recording_->commands) {
+                if (command.kind == Command::RotatedCopy && !isEmpty(intersect(command.bounds, region)) &&
+                    !contains(region, command.bounds)) {
+                    region = unite(region, command.bounds);
+                    grown = true;
+                }
+            }
+        }
+    }
+}
+
 void SdlRenderer::findDamage() {
     Recording& recording = *recording_;
     recording.damage.clear();
@@ -514,6 +537,7 @@ void SdlRenderer::findDamage() {
             addDamage(before[i].bounds);
         }
     }
+    growOverCutCopies();
     long damaged = 0;
     for (const SDL_Rect& region : recording.damage) {
         damaged += area(region);

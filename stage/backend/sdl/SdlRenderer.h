@@ -88,6 +88,7 @@ private:
                     Color4B tint);
     void addDamage(const SDL_Rect& rect);
     void findDamage();
+    void growOverCutCopies();
     void drawRegion(const SDL_Rect& region);
     void run(const Command& command);
     void show();
