@@ -319,12 +319,19 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     command.source = SDL_Rect{static_cast<int>(std::lround(sourceRect.minX())),
                               static_cast<int>(std::lround(sourceRect.minY())),
                               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    if (mode_ == Mode::Reuse) {
+        // SDL's software renderer cuts a copy's corner and size to whole pixels: copies that differ
+        // below a pixel draw the same, and a picture that breathes by a fraction redraws nothing.
+        SDL_FRect& d = command.destination;
+        d = SDL_FRect{std::trunc(d.x), std::trunc(d.y), std::trunc(d.w), std::trunc(d.h)};
+    }
     const SDL_FRect& d = command.destination;
     const bool upright = degrees == 0.0 && !command.flipVertical;
     // SDL's plain copy works out a stretched picture's source pixels from the part its clip leaves,
     // so a stretched copy cut by a region would shift against the same copy drawn whole; its
     // general copy stretches the whole picture first and cuts only the stretched pixels.
-    const bool unscaled = static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
+    const bool unscaled =
+        static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
     command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
     if (upright) {
         const SDL_FPoint corners[2] = {{d.x, d.y}, {d.x + d.w, d.y + d.h}};
