@@ -209,6 +209,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
 
 SdlRenderer::~SdlRenderer() {
     alive_.reset();
+    for (auto& [key, stretched] : stretched_) {
+        if (stretched.texture) {
+            SDL_DestroyTexture(stretched.texture);
+        }
+    }
     if (target_) {
         SDL_DestroyTexture(target_);
     }
@@ -333,6 +338,14 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     const bool unscaled =
         static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
     command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
+    if (upright && !unscaled && mode_ == Mode::Reuse) {
+        if (SDL_Texture* stretched = stretchedCopy(handle->texture(), handle->serial(), command.source, d)) {
+            // A stretched picture that stands still is stretched once and copied as it is after.
+            command.texture = stretched;
+            command.source = SDL_Rect{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)};
+            command.kind = Command::Copy;
+        }
+    }
     if (upright) {
         const SDL_FPoint corners[2] = {{d.x, d.y}, {d.x + d.w, d.y + d.h}};
         command.bounds = pixelsAround(corners, 2);
@@ -361,6 +374,55 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
         command.bounds = pixelsAround(corners, 4);
     }
     record(command);
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
+                                        const SDL_FRect& destination) {
+    const StretchKey key{serial,
+                         {source.x, source.y, source.w, source.h, static_cast<int>(destination.w),
+                          static_cast<int>(destination.h)}};
+    const int width = key.sizes[4];
+    const int height = key.sizes[5];
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    Stretched& stretched = stretched_[key];
+    // Only a stretch the last frame drew too is kept: a picture that grows or shrinks from frame to
+    // frame would make a new one each time.
+    const bool still = stretched.lastFrame >= framesFinished_ && stretched.lastFrame > 0;
+    stretched.lastFrame = framesFinished_ + 1; // the frame being recorded
+    if (stretched.texture || !still) {
+        return stretched.texture;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        return nullptr; // drawn stretched each frame instead
+    }
+    // The same stretch SDL's general copy makes of the picture before it blends it.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(renderer_, picture, &source, &whole);
+    SDL_SetRenderTarget(renderer_, previous);
+    stretched.texture = texture;
+    return texture;
+}
+
+void SdlRenderer::forgetStillStretches() {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (it->second.lastFrame < framesFinished_) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::drawSkewed(const Texture& texture, const Rect& sourceRect,
@@ -624,6 +686,7 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     wholeNext_ = false;
+    forgetStillStretches();
     previousClearColor_ = clearColor_;
     recording.previous.swap(recording.commands);
     if (recording.damage.empty()) {

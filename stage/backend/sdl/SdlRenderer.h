@@ -17,13 +17,16 @@
 
 #include "stage/Renderer.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace stage {
 
@@ -83,7 +86,22 @@ private:
     struct Command;
     struct Recording;
 
+    struct StretchKey {
+        std::uint64_t serial;
+        std::array<int, 6> sizes; // the source rectangle, then the stretched width and height
+        bool operator<(const StretchKey& other) const {
+            return serial != other.serial ? serial < other.serial : sizes < other.sizes;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr; // made once the stretch stands still
+        int lastFrame = 0;              // the last frame (counted from 1) that drew it
+    };
+
     void record(Command& command);
+    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
+                               const SDL_FRect& destination);
+    void forgetStillStretches();
     void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
                     Color4B tint);
     void addDamage(const SDL_Rect& rect);
@@ -110,6 +128,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     std::unique_ptr<Recording> recording_;
+    std::map<StretchKey, Stretched> stretched_;
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
