@@ -45,7 +45,8 @@ public:
     [[nodiscard]] bool flush();
 
     /// While one is open the setters and flush() keep the values in memory only; the last one
-    /// closed flushes once. For a run of writes that belong together, such as a new profile's few hundred values.
+    /// closed flushes once. For a run of writes that belong together, such as a new profile's few
+    /// hundred values.
     class Batch {
     public:
         Batch();
