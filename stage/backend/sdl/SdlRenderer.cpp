@@ -113,6 +113,13 @@ SDL_Rect fitted(int outerWidth, int outerHeight, int width, int height) {
 
 const int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
 
+// Two pixels of four 8-bit channels mixed by f (0-256, towards b), two channels at a time.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t redBlue = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
+    const std::uint32_t alphaGreen = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f);
+    return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+}
+
 // Seconds since the process started, or a negative number where the system does not say.
 double secondsSinceStart() {
 #ifdef __linux__
@@ -710,37 +717,113 @@ void SdlRenderer::show() {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    if (outputWidth != shownWidth_ || outputHeight != shownHeight_ || !windowKeepsPixels_) {
+    if (outputWidth != shownWidth_ || outputHeight != shownHeight_) {
         showWhole_ = true;
         shownWidth_ = outputWidth;
         shownHeight_ = outputHeight;
     }
-    SDL_Rect shown = fitted(outputWidth, outputHeight, width_, height_);
-    if (showWhole_) {
-        SDL_RenderSetClipRect(renderer_, nullptr); // the whole window shows the frame
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, target_, nullptr, &shown);
-    } else {
-        // The window still shows the last frame: only the changed regions are copied again, each
-        // with a pixel to spare for the stretch's filtering.
-        const float scaleX = static_cast<float>(shown.w) / static_cast<float>(width_);
-        const float scaleY = static_cast<float>(shown.h) / static_cast<float>(height_);
-        for (const SDL_Rect& region : recording_->damage) {
-            int x0 = shown.x + static_cast<int>(std::floor(static_cast<float>(region.x) * scaleX)) - 1;
-            int y0 = shown.y + static_cast<int>(std::floor(static_cast<float>(region.y) * scaleY)) - 1;
-            int x1 =
-                shown.x + static_cast<int>(std::ceil(static_cast<float>(region.x + region.w) * scaleX)) + 1;
-            int y1 =
-                shown.y + static_cast<int>(std::ceil(static_cast<float>(region.y + region.h) * scaleY)) + 1;
-            SDL_Rect clip = intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, shown);
-            SDL_RenderSetClipRect(renderer_, &clip);
-            SDL_RenderCopy(renderer_, target_, nullptr, &shown);
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect shown = fitted(outputWidth, outputHeight, width_, height_);
+    if (windowKeepsPixels_ && stretchIntoWindow(shown)) {
+        showWhole_ = false;
+        return;
     }
+    SDL_RenderSetClipRect(renderer_, nullptr); // the whole window shows the frame
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_, nullptr, &shown);
     showWhole_ = false;
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::stretchIntoWindow(const SDL_Rect& shown) {
+    // SDL's stretch cut to a region samples the frame a fraction of a pixel away from the whole
+    // stretch around it, which leaves seams; this stretch gives every window pixel the same value
+    // whatever region it is drawn for, so only the changed part of the window is drawn and sent.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || shown.w <= 0 ||
+        shown.h <= 0) {
+        return false;
+    }
+    if (showWhole_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_); // the bars beside the frame
+    }
+    SDL_RenderFlush(renderer_);
+    // Where each window column and row samples the frame: the first of two frame pixels and the
+    // weight of the second (0-256), from the centres of the window's pixels.
+    if (static_cast<int>(columns_.size()) != shown.w || static_cast<int>(rows_.size()) != shown.h) {
+        auto sample = [](int count, int frameCount, std::vector<Sample>& out) {
+            out.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const double at = std::clamp((i + 0.5) * frameCount / count - 0.5, 0.0, frameCount - 1.0);
+                const int first = static_cast<int>(at);
+                out[static_cast<std::size_t>(i)] = Sample{first, std::min(first + 1, frameCount - 1),
+                                                          static_cast<std::uint32_t>((at - first) * 256.0)};
+            }
+        };
+        sample(shown.w, width_, columns_);
+        sample(shown.h, height_, rows_);
+    }
+    std::vector<SDL_Rect> windowRects;
+    const std::vector<SDL_Rect> whole{SDL_Rect{0, 0, width_, height_}};
+    for (const SDL_Rect& region : showWhole_ ? whole : recording_->damage) {
+        // The window pixels whose samples reach into the region.
+        const double toWindowX = static_cast<double>(shown.w) / width_;
+        const double toWindowY = static_cast<double>(shown.h) / height_;
+        const int x0 = std::max(0, static_cast<int>(std::floor((region.x - 1) * toWindowX)) - 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor((region.y - 1) * toWindowY)) - 1);
+        const int x1 =
+            std::min(shown.w, static_cast<int>(std::ceil((region.x + region.w + 1) * toWindowX)) + 1);
+        const int y1 =
+            std::min(shown.h, static_cast<int>(std::ceil((region.y + region.h + 1) * toWindowY)) + 1);
+        if (x0 >= x1 || y0 >= y1) {
+            continue;
+        }
+        // The frame pixels those samples read.
+        const int fx0 = columns_[static_cast<std::size_t>(x0)].first;
+        const int fy0 = rows_[static_cast<std::size_t>(y0)].first;
+        const SDL_Rect read{fx0, fy0, columns_[static_cast<std::size_t>(x1 - 1)].second + 1 - fx0,
+                            rows_[static_cast<std::size_t>(y1 - 1)].second + 1 - fy0};
+        frameCopy_.resize(static_cast<std::size_t>(read.w) * static_cast<std::size_t>(read.h));
+        SDL_SetRenderTarget(renderer_, target_);
+        const int result =
+            SDL_RenderReadPixels(renderer_, &read, surface->format->format, frameCopy_.data(), read.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (result != 0) {
+            return false;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const Sample& row = rows_[static_cast<std::size_t>(y)];
+            const std::uint32_t* top = &frameCopy_[static_cast<std::size_t>(row.first - fy0) * read.w];
+            const std::uint32_t* bottom = &frameCopy_[static_cast<std::size_t>(row.second - fy0) * read.w];
+            // Down first, once for each frame pixel the row reads; then across for each window pixel.
+            const std::uint32_t* mixed = top;
+            if (row.weight != 0) {
+                mixedRow_.resize(static_cast<std::size_t>(read.w));
+                for (int x = 0; x < read.w; ++x) {
+                    mixedRow_[static_cast<std::size_t>(x)] = mix(top[x], bottom[x], row.weight);
+                }
+                mixed = mixedRow_.data();
+            }
+            auto* out =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch) +
+                shown.x;
+            for (int x = x0; x < x1; ++x) {
+                const Sample& column = columns_[static_cast<std::size_t>(x)];
+                out[x] = mix(mixed[column.first - fx0], mixed[column.second - fx0], column.weight);
+            }
+        }
+        windowRects.push_back(SDL_Rect{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0});
+    }
+    if (showWhole_) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!windowRects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window, windowRects.data(), static_cast<int>(windowRects.size()));
+    }
+    return true;
 }
 
 std::unique_ptr<TextureHandle> SdlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {

@@ -110,6 +110,7 @@ private:
     void drawRegion(const SDL_Rect& region);
     void run(const Command& command);
     void show();
+    bool stretchIntoWindow(const SDL_Rect& shown);
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
@@ -129,6 +130,15 @@ private:
     int shownHeight_ = 0;
     std::unique_ptr<Recording> recording_;
     std::map<StretchKey, Stretched> stretched_;
+    struct Sample {
+        int first;            // the frame pixel before the window pixel's centre
+        int second;           // and after it
+        std::uint32_t weight; // of the second, 0-256
+    };
+    std::vector<Sample> columns_; // for each column of the frame shown in the window
+    std::vector<Sample> rows_;
+    std::vector<std::uint32_t> frameCopy_; // the frame pixels a window stretch reads
+    std::vector<std::uint32_t> mixedRow_;  // one row of them mixed with the next
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
