@@ -165,19 +165,25 @@ void Director::mainLoopWithDelta(float dt) {
         deltaTime_ = dt;
         scheduler_->update(dt);
         actionManager_->update(dt);
-        if (backend_ && drawingEnabled_) {
-            Renderer& renderer = backend_->renderer();
-            renderer.beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height),
-                                clearColor_);
-            if (runningScene_) {
-                runningScene_->visit(
-                    renderer, DrawContext{AffineTransform::scaling(scale_, scale_), 1.0f, Color3B::white()});
-            }
-            renderer.endFrame();
+        if (drawingEnabled_) {
+            drawFrame();
         }
         ++totalFrames_;
     }
     ReleasePool::current().drain();
+}
+
+void Director::drawFrame() {
+    if (!backend_) {
+        return;
+    }
+    Renderer& renderer = backend_->renderer();
+    renderer.beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height), clearColor_);
+    if (runningScene_) {
+        runningScene_->visit(renderer,
+                             DrawContext{AffineTransform::scaling(scale_, scale_), 1.0f, Color3B::white()});
+    }
+    renderer.endFrame();
 }
 
 void Director::reportLifecycle(bool background) {

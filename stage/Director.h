@@ -109,6 +109,8 @@ public:
     void mainLoop();
     /// Runs one frame with dt (the fixed step and the clock are ignored).
     void mainLoopWithDelta(float dt);
+    /// Draws the running scene into the backend as the frame does, without stepping anything.
+    void drawFrame();
     /// Frames run so far.
     unsigned getTotalFrames() const { return totalFrames_; }
     /// The dt of the current frame.

@@ -252,6 +252,18 @@ void UserDefault::store(const std::string& key, Value value) {
     static_cast<void>(flush());
 }
 
+UserDefault::Batch::Batch() {
+    ++getInstance().openBatches_;
+}
+
+UserDefault::Batch::~Batch() {
+    UserDefault& settings = getInstance();
+    if (--settings.openBatches_ == 0) {
+        // flush() has logged a failure; the values stay in memory and the next flush tries again.
+        static_cast<void>(settings.flush());
+    }
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     const Value* value = find(key);
     const bool* stored = value ? std::get_if<bool>(value) : nullptr;
@@ -312,6 +324,9 @@ bool UserDefault::hasKey(const std::string& key) {
 }
 
 bool UserDefault::flush() {
+    if (openBatches_ > 0) {
+        return true; // the batch's end writes
+    }
     ensureLoaded();
     if (!dirty_) {
         return true;

@@ -44,6 +44,17 @@ public:
     /// log line) when it could not be written.
     [[nodiscard]] bool flush();
 
+    /// While one is open the setters and flush() keep the values in memory only; the last one
+    /// closed flushes once. For a run of writes that belong together, such as a new profile's few
+    /// hundred values.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     /// The store's file (FileUtils' writable folder + "UserDefault.json" unless set).
     std::string getFilePath() const;
     /// Uses another file from now on (tests, the host's user-data option); forgets what is loaded.
@@ -67,6 +78,7 @@ private:
     bool loaded_ = false;
     bool dirty_ = false;   // memory holds values the disk does not
     bool mayWrite_ = true; // false while a damaged store that could not be moved aside is in place
+    int openBatches_ = 0;
 };
 
 } // namespace stage

@@ -8,6 +8,7 @@
 #include "profile/UserData.h"
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
+#include "stage/UserDefault.h"
 
 #include <algorithm>
 #include <climits>
@@ -54,6 +55,8 @@ void GlobalData::startUp() {
         profile->SetDesignLevelNum(levelPoints);
     }
     if (!profile->GetLevelDataInited()) {
+        // A new profile is a few hundred values: one write of the settings file, not one each.
+        stage::UserDefault::Batch batch;
         profile->SetDesignLevelNum(levelPoints);
         for (int level = 0; level <= levelPoints; ++level) {
             profile->SetLevelScore(level, 0);
@@ -64,9 +67,10 @@ void GlobalData::startUp() {
             profile->SetXXSkillNum(skill.skillth, skill.num);
         }
         profile->SetUnlockLevel(levelFiles > 0 ? 1 : 0, false);
-        SoundControl* sound = SoundControl::sharedSoundControl();
-        sound->SetIsSoundOn(true);
-        sound->SetIsMusicOn(true);
+        // The sound control reads these when it is made, behind the loading picture; making it here
+        // would decode every sound and start the music before the first frame.
+        profile->SetIsSoundOn(true);
+        profile->SetIsMusicOn(true);
         profile->SetLevelDataInited(true);
     }
     if (config->getIsDebug()) {

@@ -178,6 +178,23 @@ TEST_F(UserDefaultTest, SetterWritesOnlyWhenTheValueChanges) {
     EXPECT_EQ(store().getFloatForKey("UNLOCK_LEVEL"), 3.0f);
 }
 
+TEST_F(UserDefaultTest, BatchWritesOnceWhenTheLastOpenBatchCloses) {
+    {
+        stage::UserDefault::Batch outer;
+        store().setIntegerForKey("UNLOCK_LEVEL", 3);
+        {
+            stage::UserDefault::Batch inner;
+            store().setStringForKey("USER_NAME", "Ada");
+            EXPECT_TRUE(store().flush());
+        }
+        EXPECT_FALSE(fs::exists(path_)) << "an inner batch's end is not the end of the writes";
+    }
+    ASSERT_TRUE(fs::exists(path_));
+    reload();
+    EXPECT_EQ(store().getIntegerForKey("UNLOCK_LEVEL"), 3);
+    EXPECT_EQ(store().getStringForKey("USER_NAME"), "Ada");
+}
+
 TEST_F(UserDefaultTest, NonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
     store().setFloatForKey("volume", 0.5f);
     for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {

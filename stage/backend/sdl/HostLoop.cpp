@@ -10,7 +10,7 @@
 namespace stage {
 
 bool installSdlBackend(HostOptions& options, const std::string& title) {
-    SdlBackendOptions backendOptions{options.screenSize, options.headless, title};
+    SdlBackendOptions backendOptions{options.screenSize, options.headless, title, options.renderer};
     std::unique_ptr<SdlBackend> backend = SdlBackend::create(backendOptions);
     if (!backend && !options.headless) {
         STAGE_LOG_WARN("host", "no window: drawing off-screen for %d frames instead",

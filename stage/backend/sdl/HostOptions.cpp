@@ -120,6 +120,18 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
                 return false;
             }
             out.seed = seed;
+        } else if (name == "--renderer") {
+            if (!value(text)) {
+                return false;
+            }
+            if (text == "auto" || text == "software" || text == "gpu") {
+                out.renderer = text == "auto"       ? RendererChoice::Auto
+                               : text == "software" ? RendererChoice::Software
+                                                    : RendererChoice::Gpu;
+            } else {
+                error = "--renderer " + text + ": expected auto, software or gpu";
+                return false;
+            }
         } else if (name == "--screenshot" || name == "--resources" || name == "--user-data") {
             if (!value(text)) {
                 return false;
@@ -147,6 +159,8 @@ std::string hostOptionsUsage() {
            "  --seed N            seed the random numbers (default: the time)\n"
            "  --resources DIR     the resource folder\n"
            "  --user-data DIR     the folder for settings\n"
+           "  --renderer KIND     what draws in a window: auto (the GPU, or SDL's software renderer\n"
+           "                      where the GPU would be emulated), software or gpu (default auto)\n"
            "  --help              this text\n";
 }
 

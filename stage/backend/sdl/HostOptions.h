@@ -7,6 +7,7 @@
 //   --seed N            seed srand48 with N (otherwise with the time)
 //   --resources DIR     the resource folder (the program's own by default)
 //   --user-data DIR     the folder for settings (the framework's default otherwise)
+//   --renderer KIND     auto, software or gpu: what draws in a window (auto by default)
 //   --help              print the options
 // Values may also be written --name=value. Anything else is left to the program.
 
@@ -18,6 +19,13 @@
 
 namespace stage {
 
+/// What draws in a window.
+enum class RendererChoice {
+    Auto,     ///< the GPU where there is a real one, SDL's software renderer where it would be emulated
+    Software, ///< SDL's software renderer
+    Gpu       ///< SDL's accelerated renderer, whatever stands behind it (software where there is none)
+};
+
 /// What the command line asked for.
 struct HostOptions {
     bool headless = false;
@@ -28,6 +36,7 @@ struct HostOptions {
     std::optional<long> seed;
     std::string resourceDir;
     std::string userDataDir;
+    RendererChoice renderer = RendererChoice::Auto;
     bool help = false;
     /// Arguments these options do not know, in their order, for the program to read.
     std::vector<std::string> rest;

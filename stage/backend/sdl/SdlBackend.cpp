@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <stb_image_write.h>
+#include <system_error>
 
 namespace stage {
 
@@ -19,6 +21,44 @@ constexpr float kLargestFrameSide = 8192.0f;
 
 // The share of the desktop a window of a tall phone screen may take.
 constexpr float kDesktopShare = 0.9f;
+
+// Whether the machine has a GPU a renderer could use: a render node, or a driver's own device. Only
+// Linux is asked; elsewhere the accelerated renderer is taken on trust.
+bool hasGpuDevice() {
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
+// The name of the software rasteriser behind renderer's OpenGL, or null when a GPU draws (or the
+// renderer is not OpenGL's).
+const char* emulatedGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return nullptr;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) {
+        return nullptr;
+    }
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"}) {
+        if (std::strstr(name, rasteriser)) {
+            return rasteriser;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -32,7 +72,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
-    bool opened = options.headless ? backend->openOffscreen() : backend->openWindow(options.title);
+    bool opened =
+        options.headless ? backend->openOffscreen() : backend->openWindow(options.title, options.renderer);
     if (!opened) {
         return nullptr;
     }
@@ -82,7 +123,7 @@ bool SdlBackend::openOffscreen() {
     return renderer_->isUsable();
 }
 
-bool SdlBackend::openWindow(const std::string& title) {
+bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
     // The mouse is finger 0 and touches are fingers of their own: SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -109,12 +150,7 @@ bool SdlBackend::openWindow(const std::string& title) {
         STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
         return false;
     }
-    sdlRenderer_ = SDL_CreateRenderer(
-        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdlRenderer_) {
-        STAGE_LOG_INFO("backend", "no accelerated renderer (%s); drawing in software", SDL_GetError());
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    sdlRenderer_ = createWindowRenderer(choice);
     if (!sdlRenderer_) {
         STAGE_LOG_ERROR("backend", "cannot draw in the window: %s", SDL_GetError());
         return false;
@@ -124,6 +160,40 @@ bool SdlBackend::openWindow(const std::string& title) {
     input_ = std::make_unique<SdlInput>(
         frameSize_, Size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
     return renderer_->isUsable();
+}
+
+SDL_Renderer* SdlBackend::createWindowRenderer(RendererChoice choice) {
+    SDL_Renderer* renderer = nullptr;
+    if (choice == RendererChoice::Auto && !hasGpuDevice()) {
+        STAGE_LOG_INFO("backend", "no GPU device: drawing with SDL's software renderer");
+    } else if (choice != RendererChoice::Software) {
+        renderer = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) {
+            STAGE_LOG_INFO("backend", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (const char* emulation = emulatedGpu(renderer);
+                   emulation && choice == RendererChoice::Auto) {
+            // An emulated GPU rasterises every pixel of every frame on the processor, many times
+            // the work of SDL's own software renderer.
+            STAGE_LOG_INFO("backend", "the GPU is emulated (%s): drawing with SDL's software renderer",
+                           emulation);
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) {
+        // The window's own pixels, not a texture of a GPU renderer under them: SDL would otherwise
+        // open a trial OpenGL context to decide, loading an emulated GPU of a hundred megabytes.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            STAGE_LOG_INFO("backend", "drawing with SDL's %s renderer", info.name);
+        }
+    }
+    return renderer;
 }
 
 std::unique_ptr<TextureHandle> SdlBackend::createTexture(int width, int height, const std::uint8_t* rgba) {
@@ -136,6 +206,11 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            renderer_->invalidate();
+        }
         input_->translate(event, out);
     }
 }

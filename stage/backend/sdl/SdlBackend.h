@@ -5,6 +5,7 @@
 // window and no sound device are needed (sound goes to SDL's silent driver).
 
 #include "stage/Backend.h"
+#include "stage/backend/sdl/HostOptions.h"
 #include "stage/backend/sdl/SdlAudio.h"
 #include "stage/backend/sdl/SdlInput.h"
 #include "stage/backend/sdl/SdlRenderer.h"
@@ -25,6 +26,7 @@ struct SdlBackendOptions {
     Size frameSize{720, 1280}; ///< the screen to emulate, in pixels
     bool headless = false;     ///< off-screen rendering, no window, silent sound
     std::string title = "Quellmoor";
+    RendererChoice renderer = RendererChoice::Auto; ///< what draws in a window
 };
 
 /// The SDL platform.
@@ -41,7 +43,8 @@ public:
     AudioDevice& audio() override { return *audio_; }
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
-    /// The window's events since the last call (none when headless).
+    /// The window's events since the last call (none when headless). A window uncovered or
+    /// resized is drawn whole again.
     void pollEvents(std::vector<InputEvent>& out) override;
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on a steady clock since the backend was made.
@@ -58,7 +61,8 @@ public:
 
 private:
     explicit SdlBackend(const SdlBackendOptions& options);
-    bool openWindow(const std::string& title);
+    bool openWindow(const std::string& title, RendererChoice choice);
+    SDL_Renderer* createWindowRenderer(RendererChoice choice);
     bool openOffscreen();
 
     Size frameSize_;

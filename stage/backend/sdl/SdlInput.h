@@ -2,8 +2,8 @@
 // Turns SDL's events into the framework's input events: the left mouse button is finger 0, touch
 // fingers get small ids from 1 up (reused once lifted), Escape (and Android's back) is the back key,
 // Menu and F1 are the menu key, closing the window is Quit; a minimised or unfocused window (or a
-// phone's app leaving the screen) is the background, a restored or focused one the foreground. Points are mapped from the window,
-// where the frame is shown fitted and centred, to frame pixels with y up.
+// phone's app leaving the screen) is the background, a restored or focused one the foreground. Points are
+// mapped from the window, where the frame is shown fitted and centred, to frame pixels with y up.
 
 #include "stage/Backend.h"
 #include "stage/Geometry.h"

@@ -1,19 +1,32 @@
 #pragma once
-// Draws with SDL2's renderer. Pictures under any move, scale, rotation or flip are rotated copies;
-// skewed pictures and all rectangles are pairs of triangles (SDL_RenderGeometry). The frame is drawn into an
-// off-screen picture of the frame size: in a window it is then fitted (letter-boxed) into the window,
-// off-screen it is the surface itself. Either way the last finished frame can be read back for screenshots.
-// Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of its own
-// pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
+// Draws with SDL2's renderer. Pictures under a move or a scale are plain copies, under a rotation or
+// a flip rotated copies; skewed pictures and all rectangles are pairs of triangles
+// (SDL_RenderGeometry). The frame is drawn into an off-screen picture of the frame size: in a window
+// it is then fitted (letter-boxed) into the window, off-screen it is the surface itself. Either way
+// the last finished frame can be read back for screenshots.
+//
+// A frame's draws are recorded and only run at its end, against the previous frame's: where both
+// frames drew the same things in the same order the pixels are already there, so only the regions
+// whose draws changed are drawn again (each from the last opaque picture that covers it, without a
+// clear), and a frame that changed nothing is neither drawn nor shown. Draws outside the frame or
+// their clip are dropped. The plain mode draws every frame whole, as it comes: the reference the
+// reuse is checked against.
+//
+// Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of
+// its own pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
 
 #include "stage/Renderer.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace stage {
 
@@ -22,6 +35,12 @@ class TextureHandle;
 /// The drawing half of the SDL backend.
 class SdlRenderer final : public Renderer {
 public:
+    /// How frames are drawn.
+    enum class Mode {
+        Reuse, ///< only what changed since the last frame is drawn again; unchanged frames are not shown
+        Plain  ///< every frame cleared and drawn whole, every picture through SDL's general copy
+    };
+
     /// Draws with renderer (not owned; it must outlive this object) into frames of width x height
     /// pixels. With presentToWindow the frames go through a target texture and are shown in the
     /// renderer's window; otherwise the renderer draws on its own surface. Check isUsable().
@@ -39,6 +58,12 @@ public:
     void fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) override;
     void endFrame() override;
 
+    /// Chooses how the frames that follow are drawn (Reuse by default); the next one is drawn whole.
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+    /// The next frame is drawn and shown whole (the window was uncovered or resized, say).
+    void invalidate() { wholeNext_ = true; }
+
     /// Uploads straight RGBA pixels (row 0 at the top); null (and a log line) when SDL refuses.
     [[nodiscard]] std::unique_ptr<TextureHandle> createTexture(int width, int height,
                                                                const std::uint8_t* rgba);
@@ -47,6 +72,10 @@ public:
     [[nodiscard]] bool readLastFrame(std::vector<std::uint8_t>& rgba);
     /// Frames finished so far.
     int framesFinished() const { return framesFinished_; }
+    /// Frames that changed something and were shown (or, off-screen, drawn) so far.
+    int framesShown() const { return framesShown_; }
+    /// The frame pixels the last finished frame drew again (0 when it changed nothing).
+    long pixelsDrawnLastFrame() const { return pixelsDrawn_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -54,15 +83,62 @@ protected:
     void applyClip(const Rect* windowRect) override;
 
 private:
-    void drawSkewed(SDL_Texture* sdlTexture, const Texture& texture, const Rect& sourceRect,
-                    const AffineTransform& nodeToWindow, Color4B tint);
+    struct Command;
+    struct Recording;
+
+    struct StretchKey {
+        std::uint64_t serial;
+        std::array<int, 6> sizes; // the source rectangle, then the stretched width and height
+        bool operator<(const StretchKey& other) const {
+            return serial != other.serial ? serial < other.serial : sizes < other.sizes;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr; // made once the stretch stands still
+        int lastFrame = 0;              // the last frame (counted from 1) that drew it
+    };
+
+    void record(Command& command);
+    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
+                               const SDL_FRect& destination);
+    void forgetStillStretches();
+    void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
+                    Color4B tint);
+    void addDamage(const SDL_Rect& rect);
+    void findDamage();
+    void growOverCutCopies();
+    void drawRegion(const SDL_Rect& region);
+    void run(const Command& command);
+    void show();
+    bool stretchIntoWindow(const SDL_Rect& shown);
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
     int width_;
     int height_;
     bool presentToWindow_;
+    bool windowKeepsPixels_ = false; // the software renderer's window surface outlives a present
+    Mode mode_ = Mode::Reuse;
+    bool wholeNext_ = true;
     int framesFinished_ = 0;
+    int framesShown_ = 0;
+    long pixelsDrawn_ = 0;
+    Color4B clearColor_{};
+    Color4B previousClearColor_{};
+    bool showWhole_ = true;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    std::unique_ptr<Recording> recording_;
+    std::map<StretchKey, Stretched> stretched_;
+    struct Sample {
+        int first;            // the frame pixel before the window pixel's centre
+        int second;           // and after it
+        std::uint32_t weight; // of the second, 0-256
+    };
+    std::vector<Sample> columns_; // for each column of the frame shown in the window
+    std::vector<Sample> rows_;
+    std::vector<std::uint32_t> frameCopy_; // the frame pixels a window stretch reads
+    std::vector<std::uint32_t> mixedRow_;  // one row of them mixed with the next
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +16,21 @@ TEST(HostOptionsTest, DefaultsEmulateAPhoneInAWindowUntilClosed) {
     EXPECT_EQ(options.frameLimit(), 0);
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_TRUE(options.screenshotPath.empty());
+    EXPECT_EQ(options.renderer, stage::RendererChoice::Auto);
+}
+
+TEST(HostOptionsTest, RendererIsChosenByName) {
+    const std::pair<const char*, stage::RendererChoice> cases[] = {
+        {"auto", stage::RendererChoice::Auto},
+        {"software", stage::RendererChoice::Software},
+        {"gpu", stage::RendererChoice::Gpu},
+    };
+    for (const auto& [name, choice] : cases) {
+        stage::HostOptions options;
+        std::string error;
+        ASSERT_TRUE(stage::parseHostOptions({std::string("--renderer=") + name}, options, error)) << error;
+        EXPECT_EQ(options.renderer, choice) << name;
+    }
 }
 
 TEST(HostOptionsTest, EveryOptionInBothSpellings) {
@@ -22,7 +38,7 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
     std::string error;
     ASSERT_TRUE(stage::parseHostOptions({"--headless", "--size", "1080x1920", "--frames=120", "--screenshot",
                                          "out.png", "--seed=-42", "--resources", "res", "--user-data=ud",
-                                         "--level", "5", "--autoplay"},
+                                         "--renderer", "software", "--level", "5", "--autoplay"},
                                         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -32,6 +48,7 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.seed, -42L);
     EXPECT_EQ(options.resourceDir, "res");
     EXPECT_EQ(options.userDataDir, "ud");
+    EXPECT_EQ(options.renderer, stage::RendererChoice::Software);
     // The program's own options are passed on in order.
     EXPECT_EQ(options.rest, (std::vector<std::string>{"--level", "5", "--autoplay"}));
 }
@@ -60,6 +77,8 @@ TEST(HostOptionsTest, MalformedValuesAreRefusedWithAReason) {
         {"--screenshot"},
         {"--screenshot="},
         {"--headless=yes"},
+        {"--renderer"},
+        {"--renderer", "opengl"},
     };
     for (const auto& args : cases) {
         stage::HostOptions options;
