@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "  --level N           open level N directly, skipping the start screen and the map\n"
     "  --simulate          run the rules only: fixed time step, nothing drawn, no window, no sound\n"
     "  --result FILE       when the level's result is shown, write it to FILE as JSON and quit\n"
-    "                      (status 0; status 3 when --frames ran out first)\n"
+    "                      (status 0; status 3 when the run stopped first: --frames, a --script's end)\n"
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
