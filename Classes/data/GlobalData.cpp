@@ -5,12 +5,15 @@
 #include "data/ProcessWide.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
+#include "profile/FirstRunProfile.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserData.h"
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -54,20 +57,21 @@ void GlobalData::startUp() {
         profile->SetDesignLevelNum(levelPoints);
     }
     if (!profile->GetLevelDataInited()) {
-        profile->SetDesignLevelNum(levelPoints);
-        for (int level = 0; level <= levelPoints; ++level) {
-            profile->SetLevelScore(level, 0);
-            profile->SetLevelStarNum(level, 0);
-        }
-        profile->SetUserGold(config->getInitGold());
+        FirstRunProfile start;
+        start.levelPoints = levelPoints;
+        start.coins = config->getInitGold();
         for (const INITSKILL& skill : config->getInitSkills()) {
-            profile->SetXXSkillNum(skill.skillth, skill.num);
+            start.skills.emplace_back(skill.skillth, skill.num);
         }
-        profile->SetUnlockLevel(levelFiles > 0 ? 1 : 0, false);
-        SoundControl* sound = SoundControl::sharedSoundControl();
-        sound->SetIsSoundOn(true);
-        sound->SetIsMusicOn(true);
-        profile->SetLevelDataInited(true);
+        start.unlockedLevel = levelFiles > 0 ? 1 : 0;
+        fillFirstRunProfile(*profile, start, [](const char* switchKey) {
+            SoundControl* sound = SoundControl::sharedSoundControl();
+            if (std::string(switchKey) == profile_keys::kSoundOn) {
+                sound->SetIsSoundOn(true);
+            } else {
+                sound->SetIsMusicOn(true);
+            }
+        });
     }
     if (config->getIsDebug()) {
         profile->SetUnlockLevel(std::min(levelFiles, levelPoints), false);
