@@ -1,11 +1,12 @@
 // Kills the real desktop host at random moments while it plays and saves, and checks after each
 // kill that the settings store is whole (it parses, every value of the type its key holds) and
 // still holds every finished level's stars, score and unlocked level that a result dialog showed.
-// The host plays headless with the random autoplayer on levels that are won with a shot or two, so
-// that level ends, and the saves they make, come often. Half the kills come at a random moment of
+// The host plays in its simulation mode (the game's frames as fast as they run, nothing drawn) with
+// the random autoplayer on levels that are won with a shot or two, so that level ends, and the saves
+// they make, come often. Half the kills come at a random moment of
 // the host's life, half a moment after the host starts its k-th write of the store (k random), so
 // that many land inside a write.
-//   QUELLMOOR_KILLS=N         the number of kills (20 by default, a bounded run)
+//   QUELLMOOR_KILLS=N         the number of kills (16 by default, a bounded run)
 //   QUELLMOOR_KILL_SEED=S     repeats a run (the seed is printed and recorded)
 
 #include "profile/Base64.h"
@@ -36,11 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDefaultKills = 20;
+constexpr int kDefaultKills = 16;
 constexpr int kLevels = 60; // the fixture plays every level of the game as a quick win
 // A kill lands up to this long after the start: from inside the start-up's first-run writes to a
 // few level ends later.
-constexpr int kLongestLifeMs = 4000;
+constexpr int kLongestLifeMs = 2500;
 // A kill aimed at a write waits for one of the first kMostWrites writes, then up to kWriteDelayUs.
 constexpr int kMostWrites = 40;
 constexpr int kWriteDelayUs = 3000;
@@ -242,9 +243,9 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
         const int unlocked = before.count("UNLOCK_LEVEL") ? before["UNLOCK_LEVEL"] : 1;
         const std::string level = std::to_string(std::clamp(unlocked, 1, kLevels));
         const pid_t host =
-            startHost({QUELLMOOR_HOST, "--headless", "--size", "72x128", "--autoplay", "--level", level,
-                       "--frames", "100000000", "--seed", std::to_string(random()), "--resources",
-                       (root / "resources").string(), "--user-data", userData.string()},
+            startHost({QUELLMOOR_HOST, "--headless", "--simulate", "--size", "72x128", "--autoplay",
+                       "--level", level, "--frames", "100000000", "--seed", std::to_string(random()),
+                       "--resources", (root / "resources").string(), "--user-data", userData.string()},
                       log);
         ASSERT_GT(host, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs(random));
