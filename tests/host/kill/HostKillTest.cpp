@@ -9,7 +9,7 @@
 //   QUELLMOOR_KILLS=N         the number of kills (16 by default, a bounded run)
 //   QUELLMOOR_KILL_SEED=S     repeats a run (the seed is printed and recorded)
 
-#include "profile/Base64.h"
+#include "host/kill/HostRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,9 +36,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace hostrun;
 
 constexpr int kDefaultKills = 16;
-constexpr int kLevels = 60; // the fixture plays every level of the game as a quick win
 // A kill lands up to this long after the start: from inside the start-up's first-run writes to a
 // few level ends later.
 constexpr int kLongestLifeMs = 2500;
@@ -49,141 +49,6 @@ constexpr int kWriteDelayUs = 3000;
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The kind of value each key of the game holds.
-enum class Kind { Counter, Bool, Float, Int };
-
-bool kindOf(const std::string& key, Kind& kind) {
-    static const std::regex counter(
-        "USER_GOLD|UNLOCK_LEVEL|DESIGN_LEVEL_NUM|SOUND_VALUE|MUSIC_VALUE|(SKILL_NUM|LEVEL_STAR|LEVEL_SCORE|"
-        "LEVEL_HIGH_SCORE)_[0-9]+");
-    static const std::regex flag("TheGameIsInited|SOUND_ON|MUSIC_ON|FIRST_TIME_VALUE|HAVE_RATE");
-    static const std::regex real("SOUND_VOLUME_PERCENT|MUSIC_VOLUME_PERCENT");
-    static const std::regex whole("HAVE_RATE_LEVEL|GAME_RESURRECTION");
-    for (const auto& [pattern, k] : {std::pair{&counter, Kind::Counter}, std::pair{&flag, Kind::Bool},
-                                     std::pair{&real, Kind::Float}, std::pair{&whole, Kind::Int}}) {
-        if (std::regex_match(key, *pattern)) {
-            kind = k;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A counter is the whole Base64 of a decimal number.
-bool isCounter(const rapidjson::Value& value) {
-    static const std::regex base64("([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?");
-    static const std::regex decimal("-?[0-9]+");
-    if (!value.IsString()) {
-        return false;
-    }
-    const std::string text(value.GetString(), value.GetStringLength());
-    return !text.empty() && std::regex_match(text, base64) &&
-           std::regex_match(base64DecodePrefix(text), decimal);
-}
-
-// Why the store at path is not whole, or empty when it is; counters are read into counters.
-std::string checkStore(const fs::path& path, std::map<std::string, int>& counters) {
-    const std::string text = readFile(path);
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        return path.string() + " does not parse as a JSON object";
-    }
-    for (const auto& member : document.GetObject()) {
-        const std::string key = member.name.GetString();
-        const rapidjson::Value& value = member.value;
-        Kind kind{};
-        if (!kindOf(key, kind)) {
-            return path.string() + ": unknown key " + key;
-        }
-        const bool right = kind == Kind::Counter ? isCounter(value)
-                           : kind == Kind::Bool  ? value.IsBool()
-                           : kind == Kind::Float ? value.IsNumber()
-                                                 : value.IsInt();
-        if (!right) {
-            return path.string() + ": " + key + " holds a value of the wrong type";
-        }
-        if (kind == Kind::Counter) {
-            counters[key] = std::atoi(base64DecodePrefix(value.GetString()).c_str());
-        }
-    }
-    return {};
-}
-
-// The build's resource folder with every level replaced by the quick win of the host's walks.
-void makeResources(const fs::path& out) {
-    const fs::path resources = QUELLMOOR_BINARY_DIR "/Resources";
-    fs::create_directories(out / "Level");
-    for (const auto& entry : fs::directory_iterator(resources)) {
-        if (entry.path().filename() != "Level") {
-            fs::create_directory_symlink(entry.path(), out / entry.path().filename());
-        }
-    }
-    for (int level = 1; level <= kLevels; ++level) {
-        fs::copy_file(QUELLMOOR_SOURCE_DIR "/tests/host/levels/won.json",
-                      out / "Level" / ("Level_" + std::to_string(level) + ".json"));
-    }
-}
-
-pid_t startHost(const std::vector<std::string>& args, const fs::path& logFile) {
-    pid_t child = ::fork();
-    if (child != 0) {
-        return child;
-    }
-    int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0 || ::dup2(log, STDERR_FILENO) < 0) {
-        ::_exit(127);
-    }
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
-
-// The best a result dialog has shown, per level, and the highest unlocked level it showed.
-struct Shown {
-    std::map<int, std::pair<int, int>> best; // level -> (stars, score) of won results
-    int unlocked = 0;
-    int results = 0;
-};
-
-// Reads the result lines of a host's log into shown; lines about the settings store go to problems.
-void readLog(const std::string& log, Shown& shown, std::vector<std::string>& problems) {
-    static const std::regex result(
-        "result shown: level=([0-9]+) won=([01]) score=([0-9]+) stars=([0-9]+) unlocked=([0-9]+)");
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (lines.eof()) {
-            break; // cut off by the kill
-        }
-        std::smatch m;
-        if (std::regex_search(line, m, result)) {
-            ++shown.results;
-            const int level = std::stoi(m[1]);
-            const int score = std::stoi(m[3]);
-            const int stars = std::stoi(m[4]);
-            if (m[2] == "1" && stars > 0) {
-                auto& best = shown.best[level];
-                best = {std::max(best.first, stars), std::max(best.second, score)};
-            }
-            shown.unlocked = std::max(shown.unlocked, std::stoi(m[5]));
-        } else if (line.find("[settings]") != std::string::npos) {
-            problems.push_back(line);
-        }
-    }
 }
 
 // Waits until the store's temporary file has been created writes times in folder (watched by
@@ -241,12 +106,8 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
             (void)checkStore(store, before);
         }
         const int unlocked = before.count("UNLOCK_LEVEL") ? before["UNLOCK_LEVEL"] : 1;
-        const std::string level = std::to_string(std::clamp(unlocked, 1, kLevels));
         const pid_t host =
-            startHost({QUELLMOOR_HOST, "--headless", "--simulate", "--size", "72x128", "--autoplay",
-                       "--level", level, "--frames", "100000000", "--seed", std::to_string(random()),
-                       "--resources", (root / "resources").string(), "--user-data", userData.string()},
-                      log);
+            startHost(hostCommand(unlocked, random(), root / "resources", userData, 100000000), log);
         ASSERT_GT(host, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs(random));
         if (const int k = random() % 2 == 0 ? writes(random) : 0; k > 0) {
