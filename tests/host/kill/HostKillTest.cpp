@@ -100,7 +100,8 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
     int damaged = 0;
     int lost = 0;
     int midWrite = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    int kill = 0;
+    for (; kill < kills; ++kill) {
         std::map<std::string, int> before;
         if (fs::exists(store)) {
             (void)checkStore(store, before);
@@ -161,12 +162,13 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
                           << stored["UNLOCK_LEVEL"];
         }
         if (damaged + lost > 0) {
+            ++kill;
             break;
         }
     }
-    std::printf("%d kills (%d inside a write of the store), %d results shown, %d levels won; %d damaged "
-                "stores, %d lost values\n",
-                kills, midWrite, shown.results, static_cast<int>(shown.best.size()), damaged, lost);
+    std::printf("seed %u: %d kills (%d inside a write of the store), %d results shown, %d levels won; %d "
+                "damaged stores, %d lost values\n",
+                seed, kill, midWrite, shown.results, static_cast<int>(shown.best.size()), damaged, lost);
     RecordProperty("midWrite", midWrite);
     RecordProperty("results", shown.results);
     EXPECT_EQ(damaged, 0);
