@@ -16,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -100,6 +101,10 @@ struct FaultCase {
     const char* name;
     const char* cause; // the system's words for it, which the log line must carry
 };
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class HostDiskTest : public ::testing::TestWithParam<FaultCase> {
 protected:
