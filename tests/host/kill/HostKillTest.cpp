@@ -3,9 +3,9 @@
 // still holds every finished level's stars, score and unlocked level that a result dialog showed.
 // The host plays in its simulation mode (the game's frames as fast as they run, nothing drawn) with
 // the random autoplayer on levels that are won with a shot or two, so that level ends, and the saves
-// they make, come often. Half the kills come at a random moment of
-// the host's life, half a moment after the host starts its k-th write of the store (k random), so
-// that many land inside a write.
+// they make, come often; once every level is won, a new player starts. Half the kills come at a
+// random moment of the host's life, half a moment after the host starts its k-th write of the
+// store (k random), so that many land inside a write.
 //   QUELLMOOR_KILLS=N         the number of kills (16 by default, a bounded run)
 //   QUELLMOOR_KILL_SEED=S     repeats a run (the seed is printed and recorded)
 
@@ -100,11 +100,25 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
     int damaged = 0;
     int lost = 0;
     int midWrite = 0;
+    int players = 1;
+    int results = 0; // of the players before the current one, until the end
+    int won = 0;
     int kill = 0;
     for (; kill < kills; ++kill) {
         std::map<std::string, int> before;
         if (fs::exists(store)) {
             (void)checkStore(store, before);
+        }
+        if (before["LEVEL_STAR_" + std::to_string(kLevels)] > 0) {
+            // Every level is won: replays store little, so a new player starts from the first level.
+            for (const auto& entry : fs::directory_iterator(userData)) {
+                fs::remove(entry.path());
+            }
+            before.clear();
+            results += shown.results;
+            won += static_cast<int>(shown.best.size());
+            shown = {};
+            ++players;
         }
         const int unlocked = before.count("UNLOCK_LEVEL") ? before["UNLOCK_LEVEL"] : 1;
         const pid_t host =
@@ -165,15 +179,21 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
             ++kill;
             break;
         }
+        if ((kill + 1) % 100 == 0) {
+            std::printf("%d kills\n", kill + 1);
+            std::fflush(stdout);
+        }
     }
-    std::printf("seed %u: %d kills (%d inside a write of the store), %d results shown, %d levels won; %d "
-                "damaged stores, %d lost values\n",
-                seed, kill, midWrite, shown.results, static_cast<int>(shown.best.size()), damaged, lost);
+    results += shown.results;
+    won += static_cast<int>(shown.best.size());
+    std::printf("seed %u: %d kills (%d inside a write of the store), %d results shown, %d levels won by %d "
+                "players; %d damaged stores, %d lost values\n",
+                seed, kill, midWrite, results, won, players, damaged, lost);
     RecordProperty("midWrite", midWrite);
-    RecordProperty("results", shown.results);
+    RecordProperty("results", results);
     EXPECT_EQ(damaged, 0);
     EXPECT_EQ(lost, 0);
-    EXPECT_GT(shown.results, 0) << "no level ended before a kill; the kills tested nothing";
+    EXPECT_GT(results, 0) << "no level ended before a kill; the kills tested nothing";
     ::close(watch);
     fs::remove_all(root);
 }
