@@ -3,9 +3,10 @@
 // still holds every finished level's stars, score and unlocked level that a result dialog showed.
 // The host plays in its simulation mode (the game's frames as fast as they run, nothing drawn) with
 // the random autoplayer on levels that are won with a shot or two, so that level ends, and the saves
-// they make, come often; once every level is won, a new player starts. Half the kills come at a
-// random moment of the host's life, half a moment after the host starts its k-th write of the
-// store (k random), so that many land inside a write.
+// they make, come often; once every level is won, a new player starts. A third of the kills come at
+// a random moment of the host's life, a third a moment after the host starts its k-th write of the
+// store (k random), so that many land inside a write, and a third a moment after its log says that
+// the k-th result dialog of the life was shown, when what the dialog shows must already be stored.
 //   QUELLMOOR_KILLS=N         the number of kills (16 by default, a bounded run)
 //   QUELLMOOR_KILL_SEED=S     repeats a run (the seed is printed and recorded)
 
@@ -46,9 +47,32 @@ constexpr int kLongestLifeMs = 2500;
 constexpr int kMostWrites = 40;
 constexpr int kWriteDelayUs = 3000;
 
+// A kill aimed at a result waits for one of the first kMostResults result lines of the life, then
+// up to kResultDelayUs: the moment the promise that a shown result is stored is tightest.
+constexpr int kMostResults = 3;
+constexpr int kResultDelayUs = 2000;
+
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
+}
+
+// Waits until the log at path holds results whole result lines, or until deadline.
+void awaitResults(const fs::path& path, int results, std::chrono::steady_clock::time_point deadline) {
+    static const std::string result = "result shown: ";
+    std::ifstream log(path, std::ios::binary);
+    std::string line;
+    while (results > 0 && std::chrono::steady_clock::now() < deadline) {
+        const std::streampos start = log.tellg();
+        if (std::getline(log, line) && !log.eof()) {
+            results -= line.find(result) != std::string::npos;
+            continue;
+        }
+        // The line is not whole yet: read it again once the host has written more.
+        log.clear();
+        log.seekg(start);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 // Waits until the store's temporary file has been created writes times in folder (watched by
@@ -81,8 +105,10 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
     SCOPED_TRACE("QUELLMOOR_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> lifeMs(0, kLongestLifeMs);
-    std::uniform_int_distribution<int> writes(0, kMostWrites); // 0: a moment of the whole life
+    std::uniform_int_distribution<int> writes(1, kMostWrites);
     std::uniform_int_distribution<int> writeDelayUs(0, kWriteDelayUs);
+    std::uniform_int_distribution<int> resultLines(1, kMostResults);
+    std::uniform_int_distribution<int> resultDelayUs(0, kResultDelayUs);
 
     char pattern[] = "/tmp/quellmoor-kill-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -125,11 +151,18 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
             startHost(hostCommand(unlocked, random(), root / "resources", userData, 100000000), log);
         ASSERT_GT(host, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs(random));
-        if (const int k = random() % 2 == 0 ? writes(random) : 0; k > 0) {
-            awaitWrites(watch, k, deadline + std::chrono::milliseconds(kLongestLifeMs));
-            std::this_thread::sleep_for(std::chrono::microseconds(writeDelayUs(random)));
-        } else {
+        switch (random() % 3) {
+        case 0:
             std::this_thread::sleep_until(deadline);
+            break;
+        case 1:
+            awaitWrites(watch, writes(random), deadline + std::chrono::milliseconds(kLongestLifeMs));
+            std::this_thread::sleep_for(std::chrono::microseconds(writeDelayUs(random)));
+            break;
+        default:
+            awaitResults(log, resultLines(random), deadline + std::chrono::milliseconds(kLongestLifeMs));
+            std::this_thread::sleep_for(std::chrono::microseconds(resultDelayUs(random)));
+            break;
         }
         ::kill(host, SIGKILL);
         int status = 0;
