@@ -20,8 +20,10 @@ foreach(tool QUELLMOOR_RSVG_CONVERT QUELLMOOR_SOX QUELLMOOR_PNGTOPNM QUELLMOOR_P
   endif()
 endforeach()
 
-find_file(QUELLMOOR_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
-find_file(QUELLMOOR_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+find_file(QUELLMOOR_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH) # the host's font, in a cross build too
+find_file(QUELLMOOR_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
 if(NOT QUELLMOOR_FONT_REGULAR OR NOT QUELLMOOR_FONT_BOLD)
   message(FATAL_ERROR "DejaVu fonts not found in /usr/share/fonts/truetype/dejavu; run tools/setup.sh")
 endif()
@@ -115,6 +117,8 @@ function(quellmoor_add_resources target source_dir resource_dir)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest_text}\n" @ONLY)
 
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  # For what packs the folder (the web page's data): every file it holds.
+  set_property(TARGET ${target} PROPERTY QUELLMOOR_OUTPUTS ${outputs})
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -DRESOURCES=${resource_dir}
                              -P ${QUELLMOOR_ASSET_TOOLS}/prune_resources.cmake

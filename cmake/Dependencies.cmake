@@ -1,4 +1,8 @@
 # Every dependency is a Debian package (tools/setup.sh installs them); nothing is vendored.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/Dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(box2d REQUIRED)
 find_package(pugixml REQUIRED)

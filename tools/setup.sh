@@ -16,6 +16,9 @@ packages=(
   clang-format
   # the JVM host: libgame.so inside a real JVM (javac, java and jni.h)
   default-jdk-headless
+  # the web build and its browser test: the compiler, the package tools that fetch and unpack
+  # Debian's box2d and pugixml sources for it, the browser
+  emscripten dpkg-dev chromium python3
 )
 
 missing=()
@@ -24,11 +27,14 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The web build compiles Debian's own box2d and pugixml sources (build/debian-src).
+SUDO="${sudo_cmd[*]}" bash "$(dirname "$0")/web/fetch-sources.sh"
