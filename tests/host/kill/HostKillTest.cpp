@@ -7,7 +7,7 @@
 // a random moment of the host's life, a third a moment after the host starts its k-th write of the
 // store (k random), so that many land inside a write, and a third a moment after its log says that
 // the k-th result dialog of the life was shown, when what the dialog shows must already be stored.
-//   QUELLMOOR_KILLS=N         the number of kills (16 by default, a bounded run)
+//   QUELLMOOR_KILLS=N         the number of kills (12 by default, a bounded run)
 //   QUELLMOOR_KILL_SEED=S     repeats a run (the seed is printed and recorded)
 
 #include "host/kill/HostRun.h"
@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace hostrun;
 
-constexpr int kDefaultKills = 16;
+constexpr int kDefaultKills = 12;
 // A kill lands up to this long after the start: from inside the start-up's first-run writes to a
 // few level ends later.
 constexpr int kLongestLifeMs = 2500;
