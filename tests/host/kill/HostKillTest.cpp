@@ -60,9 +60,13 @@ int fromEnvironment(const char* name, int fallback) {
 // Waits until the log at path holds results whole result lines, or until deadline.
 void awaitResults(const fs::path& path, int results, std::chrono::steady_clock::time_point deadline) {
     static const std::string result = "result shown: ";
-    std::ifstream log(path, std::ios::binary);
+    std::ifstream log;
     std::string line;
     while (results > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (!log.is_open() && (log.open(path, std::ios::binary), !log.is_open())) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200)); // the host has yet to make it
+            continue;
+        }
         const std::streampos start = log.tellg();
         if (std::getline(log, line) && !log.eof()) {
             results -= line.find(result) != std::string::npos;
@@ -147,6 +151,7 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
             ++players;
         }
         const int unlocked = before.count("UNLOCK_LEVEL") ? before["UNLOCK_LEVEL"] : 1;
+        fs::remove(log); // read from its start, the log is this life's alone
         const pid_t host =
             startHost(hostCommand(unlocked, random(), root / "resources", userData, 100000000), log);
         ASSERT_GT(host, 0);
