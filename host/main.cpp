@@ -271,7 +271,10 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
-    stage::applyFolderOptions(options, "../Resources");
+    if (!stage::applyFolderOptions(options, "../Resources", error)) {
+        std::fprintf(stderr, "quellmoor: %s\n", error.c_str());
+        return 2;
+    }
     if (game.simulate) {
         installSimulationBackend(options.screenSize);
         options.headless = true; // no window: what follows treats it as a headless run

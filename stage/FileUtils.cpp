@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace stage {
 namespace {
@@ -42,6 +44,107 @@ bool makeFolders(const std::string& path) {
         }
     }
     return true;
+}
+
+std::string describe(const std::string& path, const char* what, int error) {
+    return path + ": " + what + " (" + std::strerror(error) + ")";
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes contents to a new file at temporary and syncs it; on failure nothing is left there.
+bool writeSynced(const std::string& temporary, const std::string& contents, std::string& why) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = describe(temporary, "cannot be created", errno);
+        return false;
+    }
+    bool written = writeAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        why = describe(temporary, "cannot be written", error);
+        ::unlink(temporary.c_str());
+    }
+    return written;
+}
+
+bool readAll(const std::string& path, std::string& out, int& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = errno;
+            ::close(fd);
+            return got == 0;
+        }
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Keeps the file at path under backupPath: a second name for it costs no copy, and where the file
+// system has no such names, a copy is made as safely as the file itself. A file not there yet has
+// nothing to keep.
+bool keepBackup(const std::string& path, const std::string& backupPath, std::string& why) {
+    if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) {
+        why = describe(backupPath, "cannot be replaced", errno);
+        return false;
+    }
+    if (::link(path.c_str(), backupPath.c_str()) == 0 || errno == ENOENT) {
+        return true;
+    }
+    std::string old;
+    int error = 0;
+    if (!readAll(path, old, error)) {
+        why = error == ENOENT ? std::string() : describe(path, "cannot be read for its backup", error);
+        return error == ENOENT;
+    }
+    std::string temporary = backupPath + ".tmp";
+    if (!writeSynced(temporary, old, why)) {
+        return false;
+    }
+    if (::rename(temporary.c_str(), backupPath.c_str()) != 0) {
+        why = describe(backupPath, "cannot be put in place", errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -141,14 +244,51 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 
 std::string FileUtils::getWritablePath() const {
     if (!makeFolders(writablePath_)) {
-        STAGE_LOG_ERROR("files", "%s: the user-data folder cannot be created (%s)", writablePath_.c_str(),
-                        std::strerror(errno));
+        if (reportedFolder_ != writablePath_) {
+            STAGE_LOG_ERROR("files", "%s: the user-data folder cannot be created (%s)", writablePath_.c_str(),
+                            std::strerror(errno));
+            reportedFolder_ = writablePath_;
+        }
+    } else {
+        reportedFolder_.clear();
     }
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
+                                    const std::string& backupPath, std::string& why, std::string& note) {
+    why.clear();
+    note.clear();
+    // The new contents are whole on the disk before anything else changes, so a failure up to
+    // here (a full disk, say) leaves the old file and its backup as they were.
+    std::string temporary = path + ".tmp";
+    if (!writeSynced(temporary, contents, why)) {
+        return false;
+    }
+    if (!backupPath.empty() && !keepBackup(path, backupPath, note)) {
+        note += ", no backup kept this time";
+    }
+    // The rename is one step of the file system: a reader sees the old file or the new one.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = describe(path, "cannot be replaced", errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Without syncing the folder a power cut may bring back the old file; the new one is in place
+    // for every reader already, so this is noted but not a failure.
+    std::string folder = folderOf(path);
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || ::fsync(folderFd) != 0) {
+        note += (note.empty() ? "" : "; ") + describe(folder, "the folder cannot be synced", errno);
+    }
+    if (folderFd >= 0) {
+        ::close(folderFd);
+    }
+    return true;
 }
 
 } // namespace stage

@@ -34,15 +34,27 @@ public:
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
 
     /// The folder for user data, ending in '/'; created on first use. Defaults to
-    /// $XDG_DATA_HOME/quellmoor/ (or ~/.local/share/quellmoor/).
+    /// $XDG_DATA_HOME/quellmoor/ (or ~/.local/share/quellmoor/). A folder that cannot be created is
+    /// reported in one log line, once per folder.
     std::string getWritablePath() const;
     /// Uses path (a '/' is added when missing) as the folder for user data.
     void setWritablePath(const std::string& path);
+
+    /// Replaces the file at path with contents so that a reader, a killed process or a full disk
+    /// finds either the old file or the new one, never a mix: the contents go to path + ".tmp",
+    /// are synced, and are renamed over path. When backupPath is not empty the file being replaced
+    /// is kept there first. False, with why naming the file and the cause, when the new contents
+    /// could not be put in place (path is then as it was). What went wrong without stopping the
+    /// write (a backup not kept, a folder not synced) is said in note, empty otherwise.
+    [[nodiscard]] static bool writeFileAtomically(const std::string& path, const std::string& contents,
+                                                  const std::string& backupPath, std::string& why,
+                                                  std::string& note);
 
 private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::string reportedFolder_; // the folder whose creation failure was logged
 };
 
 } // namespace stage

@@ -5,23 +5,27 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace stage {
 namespace {
 
 constexpr const char* kDefaultFileName = "UserDefault.json";
-constexpr const char* kStartsEmpty = "the settings start empty";
+constexpr const char* kBackupSuffix = ".backup";
 
 enum class ReadResult { Read, Missing, Failed };
 
@@ -53,74 +57,164 @@ ReadResult readWholeFile(const std::string& path, std::string& out, int& error) 
     return ReadResult::Read;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The new contents reach the disk under a temporary name first; only the rename, which the file
-// system performs as one step, makes them the store.
-bool writeAtomically(const std::string& path, const std::string& contents) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        STAGE_LOG_ERROR("settings", "%s: cannot be created (%s), the settings are not saved",
-                        temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool written = writeAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
-    int writeError = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written) {
-        STAGE_LOG_ERROR("settings", "%s: cannot be written (%s), the settings are not saved",
-                        temporary.c_str(), std::strerror(writeError));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        STAGE_LOG_ERROR("settings", "%s: cannot replace the store (%s), the settings are not saved",
-                        path.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Without syncing the folder a power cut may bring back the old store; the new one is in place
-    // for every reader already, so this is reported but not a failure.
-    std::string folder = folderOf(path);
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0 || ::fsync(folderFd) != 0) {
-        STAGE_LOG_WARN("settings", "%s: the folder cannot be synced (%s)", folder.c_str(),
-                       std::strerror(errno));
-    }
-    if (folderFd >= 0) {
-        ::close(folderFd);
-    }
-    return true;
-}
-
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+using Value = std::variant<bool, int, float, std::string>;
+
+// A value the store could not take: its key and what it held.
+struct Dropped {
+    std::string key;
+    std::string held;
+};
+
+// Builds the values of a store's text as the reader meets them: the top level must be an object;
+// its bools, numbers and texts are kept, anything else is dropped by key.
+class StoreHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StoreHandler> {
+public:
+    explicit StoreHandler(const std::vector<Dropped>& tooBig) : tooBig_(tooBig) {}
+
+    std::map<std::string, Value> values;
+    std::vector<Dropped> dropped;
+    bool notAnObject = false;
+    const std::string& key() const { return key_; }
+    bool insideObject() const { return depth_ >= 1; }
+
+    bool Null() { return drop("null"); }
+    bool Bool(bool b) { return put(Value(std::in_place_type<bool>, b)); }
+    bool Int(int i) { return put(Value(std::in_place_type<int>, i)); }
+    bool Uint(unsigned u) {
+        return u <= static_cast<unsigned>(INT_MAX) ? Int(static_cast<int>(u))
+                                                   : Double(static_cast<double>(u));
+    }
+    bool Int64(std::int64_t i) { return Double(static_cast<double>(i)); }
+    bool Uint64(std::uint64_t u) { return Double(static_cast<double>(u)); }
+    bool Double(double d) {
+        // The reader's default mode may land a few units of the last place beside the written
+        // text; up to half a float step above the largest float still means the largest float.
+        constexpr double kLargest = static_cast<double>(FLT_MAX);
+        constexpr double kHalfStep = 0x1p103;
+        if (!(std::fabs(d) < kLargest + kHalfStep)) {
+            char held[48];
+            std::snprintf(held, sizeof held, "%g, beyond a float", d);
+            return drop(held);
+        }
+        return put(Value(std::in_place_type<float>,
+                         static_cast<float>(std::fmax(-kLargest, std::fmin(d, kLargest)))));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return put(Value(std::in_place_type<std::string>, std::string(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (depth_ == 1) {
+            key_.assign(text, length);
+        }
+        return true;
+    }
+    bool StartObject() { return open("an object"); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open("a list"); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    bool open(const char* what) {
+        if (depth_ == 0 && std::strcmp(what, "a list") == 0) {
+            notAnObject = true;
+            return false;
+        }
+        bool go = depth_ != 1 || drop(what);
+        ++depth_;
+        return go;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    bool put(Value value) {
+        if (depth_ == 0) {
+            notAnObject = true;
+            return false;
+        }
+        if (depth_ == 1 && !wasTooBig()) {
+            values[key_] = std::move(value);
+        }
+        return true;
+    }
+    bool drop(const std::string& held) {
+        if (depth_ == 0) {
+            notAnObject = true;
+            return false;
+        }
+        if (depth_ == 1 && !wasTooBig()) {
+            values.erase(key_);
+            dropped.push_back({key_, held});
+        }
+        return true;
+    }
+    bool wasTooBig() const {
+        for (const Dropped& d : tooBig_) {
+            if (d.key == key_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::vector<Dropped>& tooBig_;
+    std::string key_;
+    int depth_ = 0;
+};
+
+// Reads a store's text into values; false with reason when it is not a store at all. Numbers are
+// read in the reader's default mode (its full-precision mode misreads some texts, "0e-45" among
+// them). A number too big for the reader at all stops it, so that number is put aside under its
+// key and the text read again without it.
+bool parseStore(std::string text, std::map<std::string, Value>& values, std::vector<Dropped>& dropped,
+                std::string& reason) {
+    std::vector<Dropped> tooBig;
+    for (;;) {
+        StoreHandler handler(tooBig);
+        rapidjson::Reader reader;
+        rapidjson::MemoryStream stream(text.data(), text.size());
+        rapidjson::ParseResult result = reader.Parse(stream, handler);
+        if (result.Code() == rapidjson::kParseErrorNumberTooBig && handler.insideObject() &&
+            tooBig.size() < text.size()) {
+            std::size_t end = text.find_first_not_of("+-.0123456789eE", result.Offset());
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            tooBig.push_back(
+                {handler.key(), text.substr(result.Offset(), end - result.Offset()) + ", beyond a float"});
+            text.replace(result.Offset(), end - result.Offset(), "0");
+            continue;
+        }
+        if (handler.notAnObject) {
+            reason = "not a JSON object";
+            return false;
+        }
+        if (result.IsError()) {
+            char buffer[160];
+            std::snprintf(buffer, sizeof buffer, "not valid JSON (%s at byte %zu)",
+                          rapidjson::GetParseError_En(result.Code()), result.Offset());
+            reason = buffer;
+            return false;
+        }
+        values = std::move(handler.values);
+        dropped = std::move(tooBig);
+        dropped.insert(dropped.end(), handler.dropped.begin(), handler.dropped.end());
+        return true;
+    }
+}
+
+void logDropped(const std::string& file, const std::vector<Dropped>& dropped) {
+    for (const Dropped& d : dropped) {
+        STAGE_LOG_WARN(
+            "settings",
+            "%s: \"%s\" holds %s, which no setting can be; that value is dropped, the others are kept",
+            file.c_str(), d.key.c_str(), d.held.c_str());
+    }
 }
 
 } // namespace
@@ -137,12 +231,18 @@ std::string UserDefault::getFilePath() const {
     return FileUtils::getInstance().getWritablePath() + kDefaultFileName;
 }
 
+std::string UserDefault::getBackupPath() const {
+    return getFilePath() + kBackupSuffix;
+}
+
 void UserDefault::setFilePath(const std::string& path) {
     filePath_ = path;
     values_.clear();
     loaded_ = false;
     dirty_ = false;
     mayWrite_ = true;
+    writeFailing_ = false;
+    noteReported_ = false;
 }
 
 void UserDefault::ensureLoaded() {
@@ -162,76 +262,79 @@ void UserDefault::load() {
     int error = 0;
     switch (readWholeFile(filePath_, text, error)) {
     case ReadResult::Missing:
+        // A first start, or a player who removed the store to begin again: nothing to recover.
         return;
     case ReadResult::Failed:
-        mayWrite_ = setAside(std::strerror(error), kStartsEmpty);
+        recover(std::strerror(error));
         return;
     case ReadResult::Read:
         break;
     }
-
-    rapidjson::Document document;
-    // Full precision, so that the shortest text of every float reads back as that very float.
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        char reason[160];
-        std::snprintf(reason, sizeof reason, "not valid JSON (%s at byte %zu)",
-                      rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
-        mayWrite_ = setAside(reason, kStartsEmpty);
+    std::vector<Dropped> dropped;
+    std::string reason;
+    if (!parseStore(text, values_, dropped, reason)) {
+        recover(reason);
         return;
     }
-    if (!document.IsObject()) {
-        mayWrite_ = setAside("not a JSON object", kStartsEmpty);
-        return;
-    }
-
-    bool allRead = true;
-    for (const auto& member : document.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        const rapidjson::Value& value = member.value;
-        if (value.IsBool()) {
-            values_[key] = value.GetBool();
-        } else if (value.IsInt()) {
-            values_[key] = value.GetInt();
-        } else if (value.IsNumber() && std::fabs(value.GetDouble()) <= static_cast<double>(FLT_MAX)) {
-            values_[key] = static_cast<float>(value.GetDouble());
-        } else if (value.IsString()) {
-            values_[key] = std::string(value.GetString(), value.GetStringLength());
-        } else {
-            allRead = false;
-        }
-    }
-    if (!allRead) {
-        // Keep what reads, keep the whole original aside, and put the readable part in its place
-        // at once, so that no later write overwrites the values this version cannot read.
-        if (setAside("holds values that are not a bool, a number or a text", "the other values are kept")) {
-            dirty_ = true;
-            static_cast<void>(flush());
-        } else {
-            mayWrite_ = false;
-        }
-    }
+    logDropped(filePath_, dropped);
 }
 
-bool UserDefault::setAside(const char* reason, const char* outcome) {
-    std::string aside = filePath_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    // Two damaged stores within one second must not overwrite each other.
-    std::string candidate = aside;
-    for (int suffix = 1; pathExists(candidate) && suffix < 1000; ++suffix) {
-        candidate = aside + "-" + std::to_string(suffix);
-    }
-    int error = EEXIST;
-    if (!pathExists(candidate)) {
-        if (::rename(filePath_.c_str(), candidate.c_str()) == 0) {
-            STAGE_LOG_WARN("settings", "%s: %s; moved aside to %s, %s", filePath_.c_str(), reason,
-                           candidate.c_str(), outcome);
-            return true;
+void UserDefault::recover(const std::string& reason) {
+    std::string aside;
+    int asideError = 0;
+    mayWrite_ = setAside(aside, asideError);
+    std::string moved = mayWrite_ ? "moved aside to " + aside
+                                  : std::string("it cannot be moved aside (") + std::strerror(asideError) +
+                                        ") and nothing is saved over it";
+
+    const std::string backup = filePath_ + kBackupSuffix;
+    std::string text;
+    std::string backupReason;
+    std::vector<Dropped> dropped;
+    int error = 0;
+    switch (readWholeFile(backup, text, error)) {
+    case ReadResult::Missing:
+        backupReason = "there is no backup";
+        break;
+    case ReadResult::Failed:
+        backupReason = backup + " cannot be read (" + std::strerror(error) + ")";
+        break;
+    case ReadResult::Read:
+        if (!parseStore(text, values_, dropped, backupReason)) {
+            values_.clear();
+            backupReason = backup + " is " + backupReason;
         }
-        error = errno;
+        break;
     }
-    STAGE_LOG_ERROR("settings", "%s: %s, and it cannot be moved aside (%s); %s, and nothing is saved over it",
-                    filePath_.c_str(), reason, std::strerror(error), outcome);
-    return false;
+    if (!backupReason.empty()) {
+        STAGE_LOG_ERROR("settings", "%s: %s; %s; %s, so the settings start empty", filePath_.c_str(),
+                        reason.c_str(), moved.c_str(), backupReason.c_str());
+        return;
+    }
+    STAGE_LOG_WARN("settings", "%s: %s; %s; the settings are recovered from its backup %s", filePath_.c_str(),
+                   reason.c_str(), moved.c_str(), backup.c_str());
+    logDropped(backup, dropped);
+    // The store is whole again on the disk at once, not only after the next change.
+    dirty_ = true;
+    static_cast<void>(flush());
+}
+
+bool UserDefault::setAside(std::string& aside, int& error) const {
+    std::string base = filePath_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    // Two damaged stores within one second must not overwrite each other.
+    aside = base;
+    for (int suffix = 1; pathExists(aside) && suffix < 1000; ++suffix) {
+        aside = base + "-" + std::to_string(suffix);
+    }
+    if (pathExists(aside)) {
+        error = EEXIST;
+        return false;
+    }
+    if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
 }
 
 const UserDefault::Value* UserDefault::find(const std::string& key) {
@@ -323,6 +426,17 @@ bool UserDefault::hasKey(const std::string& key) {
     return find(key) != nullptr;
 }
 
+void UserDefault::reportWriteFailure(const std::string& why) {
+    // A full disk or a read-only folder fails every write alike: one line says so, not one a write.
+    if (!writeFailing_) {
+        STAGE_LOG_ERROR("settings",
+                        "%s: not saved (%s); the game goes on with the settings in memory and saves them "
+                        "once writing works again",
+                        filePath_.c_str(), why.c_str());
+        writeFailing_ = true;
+    }
+}
+
 bool UserDefault::flush() {
     if (openBatches_ > 0) {
         return true; // the batch's end writes
@@ -332,8 +446,7 @@ bool UserDefault::flush() {
         return true;
     }
     if (!mayWrite_) {
-        STAGE_LOG_ERROR("settings", "%s: not saved, the damaged store in its place could not be moved aside",
-                        filePath_.c_str());
+        reportWriteFailure("the damaged store in its place could not be moved aside");
         return false;
     }
     rapidjson::StringBuffer buffer;
@@ -358,8 +471,21 @@ bool UserDefault::flush() {
     writer.EndObject();
     std::string contents(buffer.GetString(), buffer.GetSize());
     contents += '\n';
-    if (!writeAtomically(filePath_, contents)) {
+    std::string why;
+    std::string note;
+    const bool written =
+        FileUtils::writeFileAtomically(filePath_, contents, filePath_ + kBackupSuffix, why, note);
+    if (!note.empty() && !noteReported_) {
+        STAGE_LOG_WARN("settings", "%s", note.c_str());
+        noteReported_ = true;
+    }
+    if (!written) {
+        reportWriteFailure(why);
         return false;
+    }
+    if (writeFailing_) {
+        STAGE_LOG_INFO("settings", "%s: saved again", filePath_.c_str());
+        writeFailing_ = false;
     }
     dirty_ = false;
     return true;

@@ -46,8 +46,12 @@ void AppDelegate::applyScreenLayout(stage::Size frameSize) {
 void AppDelegate::writeFirstLaunchSettings() {
     stage::UserDefault& settings = stage::UserDefault::getInstance();
     if (!settings.getBoolForKey(profile_keys::kFirstTimeValue, false)) {
-        settings.setFloatForKey(profile_keys::kSoundVolumePercent, kFirstRunVolumePercent);
-        settings.setFloatForKey(profile_keys::kMusicVolumePercent, kFirstRunVolumePercent);
+        // A flag lost or stored with another type must not reset volumes the player has chosen.
+        for (const char* key : {profile_keys::kSoundVolumePercent, profile_keys::kMusicVolumePercent}) {
+            if (!settings.hasKey(key)) {
+                settings.setFloatForKey(key, kFirstRunVolumePercent);
+            }
+        }
         settings.setBoolForKey(profile_keys::kFirstTimeValue, true);
     }
 }

@@ -30,6 +30,7 @@ public:
     /// The policy and playing-area decision for a screen of frameSize pixels (height / width above
     /// 1.6 is a tall screen), stored in the shared game state and applied to the director.
     static void applyScreenLayout(stage::Size frameSize);
-    /// On the very first launch, sets both volume settings to 50 and marks the launch set-up done.
+    /// On the very first launch, sets each volume setting not stored yet to 50 and marks the launch
+    /// set-up done.
     static void writeFirstLaunchSettings();
 };

@@ -5,6 +5,8 @@
 #include "data/ProcessWide.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
+#include "profile/FirstRunProfile.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserData.h"
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -57,21 +60,22 @@ void GlobalData::startUp() {
     if (!profile->GetLevelDataInited()) {
         // A new profile is a few hundred values: one write of the settings file, not one each.
         stage::UserDefault::Batch batch;
-        profile->SetDesignLevelNum(levelPoints);
-        for (int level = 0; level <= levelPoints; ++level) {
-            profile->SetLevelScore(level, 0);
-            profile->SetLevelStarNum(level, 0);
-        }
-        profile->SetUserGold(config->getInitGold());
+        FirstRunProfile start;
+        start.levelPoints = levelPoints;
+        start.coins = config->getInitGold();
         for (const INITSKILL& skill : config->getInitSkills()) {
-            profile->SetXXSkillNum(skill.skillth, skill.num);
+            start.skills.emplace_back(skill.skillth, skill.num);
         }
-        profile->SetUnlockLevel(levelFiles > 0 ? 1 : 0, false);
-        // The sound control reads these when it is made, behind the loading picture; making it here
-        // would decode every sound and start the music before the first frame.
-        profile->SetIsSoundOn(true);
-        profile->SetIsMusicOn(true);
-        profile->SetLevelDataInited(true);
+        start.unlockedLevel = levelFiles > 0 ? 1 : 0;
+        // The sound control reads the switches when it is made, behind the loading picture; making it
+        // here would decode every sound and start the music before the first frame.
+        fillFirstRunProfile(*profile, start, [profile](const char* switchKey) {
+            if (std::string(switchKey) == profile_keys::kSoundOn) {
+                profile->SetIsSoundOn(true);
+            } else {
+                profile->SetIsMusicOn(true);
+            }
+        });
     }
     if (config->getIsDebug()) {
         profile->SetUnlockLevel(std::min(levelFiles, levelPoints), false);

@@ -134,6 +134,10 @@ void GameBubbleResult::onEnter() {
     }
     GlobalData* state = GlobalData::sharedGlobalData();
     state->setGameResut(state->getGameResut() + 1);
+    // One line a machine can read: unattended runs check the profile against what the player saw.
+    const GainedScoreAndStars gained = state->getCurrentGainScoreandStar();
+    STAGE_LOG_INFO("level", "result shown: level=%d won=%d score=%d stars=%d unlocked=%d", level,
+                   won_ ? 1 : 0, gained.score, gained.stars, UserData::sharedUserData()->GetUnlockLevel());
 }
 
 void GameBubbleResult::onEnterTransitionDidFinish() {

@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("showcase", "random seed %ld", seed);
 
-    stage::applyFolderOptions(options, "showcase_resources");
+    if (!stage::applyFolderOptions(options, "showcase_resources", error)) {
+        std::fprintf(stderr, "stage_showcase: %s\n", error.c_str());
+        return 2;
+    }
     if (!stage::installSdlBackend(options, "stage showcase")) {
         return 1;
     }

@@ -277,7 +277,10 @@ int main(int argc, char** argv) {
         return options.help ? 0 : 2;
     }
     stage::seedRandomNumbers(options);
-    stage::applyFolderOptions(options, "../../Resources");
+    if (!stage::applyFolderOptions(options, "../../Resources", error)) {
+        std::fprintf(stderr, "quellmoor_screens: %s\n", error.c_str());
+        return 2;
+    }
     if (!stage::installSdlBackend(options, "Quellmoor screens")) {
         return 1;
     }

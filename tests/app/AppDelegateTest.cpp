@@ -49,6 +49,12 @@ TEST_F(AppDelegateTest, FirstLaunchSetsTheVolumesOnceAndLaterLaunchesKeepChanges
     settings.setFloatForKey(profile_keys::kMusicVolumePercent, 20.0f);
     AppDelegate::writeFirstLaunchSettings();
     EXPECT_FLOAT_EQ(settings.getFloatForKey(profile_keys::kMusicVolumePercent), 20.0f);
+
+    // A launch flag stored with another type reads as not done, yet the chosen volume stays.
+    settings.setStringForKey(profile_keys::kFirstTimeValue, "true");
+    AppDelegate::writeFirstLaunchSettings();
+    EXPECT_TRUE(settings.getBoolForKey(profile_keys::kFirstTimeValue));
+    EXPECT_FLOAT_EQ(settings.getFloatForKey(profile_keys::kMusicVolumePercent), 20.0f);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "profile/Base64.h"
 #include "profile/UserData.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class GlobalDataTest : public GameDataTestFixture {
@@ -65,8 +68,6 @@ TEST_F(GlobalDataTest, TheFirstRunSetsUpTheProfile) {
     makeGame(40, 30);
     writeFile("UI/ui_cfg.json",
               R"({"initgold": 120, "initskill": [{"skillth": 2, "num": 3}, {"skillth": 2, "num": 4}]})");
-    profile().SetLevelScore(17, 900);
-    profile().SetLevelStarNum(40, 2);
     profile().SetMusicValue(10);
     GlobalData::sharedGlobalData();
 
@@ -76,9 +77,14 @@ TEST_F(GlobalDataTest, TheFirstRunSetsUpTheProfile) {
     EXPECT_EQ(profile().GetXXSkillNum(2), 4) << "initial skills are set in file order";
     EXPECT_TRUE(profile().GetLevelDataInited());
     for (int level : {0, 17, 40}) {
-        EXPECT_TRUE(store().hasKey("LEVEL_SCORE_" + std::to_string(level))) << level;
+        for (const char* prefix : {"LEVEL_SCORE_", "LEVEL_HIGH_SCORE_", "LEVEL_STAR_"}) {
+            EXPECT_TRUE(store().hasKey(prefix + std::to_string(level))) << prefix << level;
+        }
         EXPECT_EQ(profile().GetLevelScore(level), 0) << level;
         EXPECT_EQ(profile().GetLevelStarNum(level), 0) << level;
+    }
+    for (const std::string& line : warnings_) {
+        EXPECT_EQ(line.find("[profile]"), std::string::npos) << "a fresh profile is no news: " << line;
     }
     EXPECT_FALSE(store().hasKey("LEVEL_SCORE_41"));
     EXPECT_TRUE(profile().GetIsSoundOn());
@@ -88,6 +94,47 @@ TEST_F(GlobalDataTest, TheFirstRunSetsUpTheProfile) {
     ASSERT_FALSE(host_->events().empty());
     EXPECT_EQ(host_->events().back().eventId, "max_unlock_level");
     EXPECT_EQ(host_->events().back().value, 1);
+}
+
+TEST_F(GlobalDataTest, AFirstRunFlagOfAnotherTypeCostsNoStoredProgress) {
+    makeGame(40, 30);
+    writeFile("UI/ui_cfg.json", R"({"initgold": 120, "initskill": [{"skillth": 2, "num": 3}]})");
+    store().setStringForKey("TheGameIsInited", "true"); // as an older or foreign build may write it
+    profile().SetUserGold(999);
+    profile().SetUnlockLevel(9, true);
+    profile().SetLevelStarNum(3, 2);
+    profile().SetLevelScore(3, 900);
+    profile().SetXXSkillNum(2, 0);
+    SoundControl::sharedSoundControl()->SetIsSoundOn(false);
+    GlobalData::sharedGlobalData();
+    std::vector<std::string> said;
+    std::copy_if(warnings_.begin(), warnings_.end(), std::back_inserter(said),
+                 [](const std::string& line) { return line.rfind("[profile]", 0) == 0; });
+
+    EXPECT_EQ(profile().GetUserGold(), 999);
+    EXPECT_EQ(profile().GetUnlockLevel(), 9);
+    EXPECT_EQ(profile().GetLevelStarNum(3), 2);
+    EXPECT_EQ(profile().GetLevelScore(3), 900);
+    EXPECT_EQ(profile().GetLevelHighScore(3), 900);
+    EXPECT_EQ(profile().GetXXSkillNum(2), 0);
+    EXPECT_FALSE(profile().GetIsSoundOn());
+    EXPECT_TRUE(store().hasKey("LEVEL_STAR_40")) << "what was missing is filled in";
+    EXPECT_TRUE(profile().GetLevelDataInited()) << "the flag is a yes or no from now on";
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("[profile] first-run set-up: the flag \"TheGameIsInited\" holds a value that is "
+                            "not a yes or no, yet the store holds 7 of the starting values (",
+                            0),
+              0u)
+        << said[0];
+
+    relaunch();
+    warnings_.clear();
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(profile().GetUserGold(), 999);
+    EXPECT_EQ(std::count_if(warnings_.begin(), warnings_.end(),
+                            [](const std::string& line) { return line.rfind("[profile]", 0) == 0; }),
+              0)
+        << "said once, not on every start";
 }
 
 TEST_F(GlobalDataTest, ALaterStartKeepsProgressAndOnlyRaisesThePointCount) {

@@ -4,6 +4,7 @@
 #include "stage/Log.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -207,22 +208,29 @@ TEST_F(UserDefaultTest, NonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
     EXPECT_EQ(store().getFloatForKey("volume"), 0.5f);
 }
 
-TEST_F(UserDefaultTest, FailedWriteIsReportedAndRetriedOnTheNextFlush) {
+TEST_F(UserDefaultTest, FailedWritesAreReportedOnceAndRetriedOnTheNextFlush) {
     std::string folder = (root_ / "not-yet").string();
     path_ = folder + "/UserDefault.json";
     reload();
 
     store().setIntegerForKey("GAME_RESURRECTION", 1);
-    EXPECT_EQ(lines_.size(), 1u);
-    EXPECT_FALSE(store().flush());
-    ASSERT_EQ(lines_.size(), 2u);
-    EXPECT_NE(lines_[1].find("[settings] " + folder), std::string::npos) << lines_[1];
-    EXPECT_EQ(store().getIntegerForKey("GAME_RESURRECTION"), 1) << "the value stays in memory";
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0].rfind("[settings] " + path_ + ": not saved (" + path_ + ".tmp: cannot be created", 0),
+              0u)
+        << lines_[0];
+    for (int more = 2; more < 10; ++more) {
+        store().setIntegerForKey("GAME_RESURRECTION", more);
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(lines_.size(), 1u) << "one line for the whole run of failures";
+    EXPECT_EQ(store().getIntegerForKey("GAME_RESURRECTION"), 9) << "the value stays in memory";
 
     fs::create_directory(folder);
     EXPECT_TRUE(store().flush());
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines_[1], "[settings] " + path_ + ": saved again");
     reload();
-    EXPECT_EQ(store().getIntegerForKey("GAME_RESURRECTION"), 1);
+    EXPECT_EQ(store().getIntegerForKey("GAME_RESURRECTION"), 9);
 }
 
 TEST_F(UserDefaultTest, DefaultFileIsInTheWritableFolder) {
@@ -288,24 +296,96 @@ TEST_F(UserDefaultTest, DamagedStoresInTheSameSecondAreAllKept) {
     EXPECT_EQ(kept, (std::vector<std::string>{"{first", "{second", "{third"}));
 }
 
-TEST_F(UserDefaultTest, StoreWithUnreadableEntriesKeepsTheRestAndTheOriginal) {
-    const std::string original =
-        R"({"USER_GOLD": "MTU=", "nested": {"a": 1}, "list": [1], "none": null, "n": 2, "beyond float": 1e39})";
-    writeStore(original);
+TEST_F(UserDefaultTest, OneBadValueIsDroppedByNameAndTheRestLoads) {
+    struct Case {
+        const char* text; // the value of "bad"
+        bool kept;        // read as a float
+        float reads;
+    };
+    const Case cases[] = {
+        {"0e-45", true, 0.0f},           // misread by the reader's full-precision mode
+        {"1e-400", true, 0.0f},          // below the smallest float: as good as 0
+        {"-0.0", true, -0.0f},           //
+        {"3.4028235e38", true, FLT_MAX}, // the largest float, rounded up in its text
+        {"1e39", false, 0},              // a double, but beyond a float
+        {"1e400", false, 0},             // beyond a double: the reader stops at it
+        {"-1e400", false, 0},            //
+        {"1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234"
+         "5678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678"
+         "90123456789012345678901234567890123456789012345678901234567890",
+         false, 0},                   // an integer beyond a double
+        {"null", false, 0},           //
+        {"{\"a\": 1e400}", false, 0}, // an object, with a number too big inside
+        {"[1, 2]", false, 0},         //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeStore(std::string(R"({"USER_GOLD": "MTU=", "bad": )") + c.text + R"(, "n": 2, "": true})");
+        lines_.clear();
+        reload();
+
+        EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTU=");
+        EXPECT_EQ(store().getIntegerForKey("n"), 2);
+        EXPECT_TRUE(store().getBoolForKey(""));
+        EXPECT_EQ(store().hasKey("bad"), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(store().getFloatForKey("bad", -1.0f), c.reads);
+            EXPECT_EQ(std::signbit(store().getFloatForKey("bad", -1.0f)), std::signbit(c.reads));
+            EXPECT_TRUE(lines_.empty()) << lines_.front();
+        } else {
+            ASSERT_EQ(lines_.size(), 1u);
+            EXPECT_EQ(lines_[0].rfind("[settings] " + path_ + ": \"bad\" holds ", 0), 0u) << lines_[0];
+            EXPECT_NE(lines_[0].find("dropped"), std::string::npos) << lines_[0];
+        }
+        EXPECT_TRUE(filesStartingWith(".damaged-").empty()) << "a store with one bad value is not damaged";
+    }
+
+    // A bad value under the empty key is dropped alike, and so is each of several.
+    writeStore(R"({"": 1e400, "x": 1e999, "n": 3})");
+    lines_.clear();
+    reload();
+    EXPECT_EQ(store().getIntegerForKey("n"), 3);
+    EXPECT_FALSE(store().hasKey(""));
+    EXPECT_FALSE(store().hasKey("x"));
+    EXPECT_EQ(lines_.size(), 2u);
+}
+
+TEST_F(UserDefaultTest, DamagedStoreIsRecoveredFromItsBackup) {
+    store().setStringForKey("USER_GOLD", "MTU=");
+    store().setStringForKey("UNLOCK_LEVEL", "Mw==");
+    const std::string backup = path_ + ".backup";
+    EXPECT_EQ(store().getBackupPath(), backup);
+    ASSERT_TRUE(fs::exists(backup)) << "the store before the last write is kept";
+    store().setStringForKey("UNLOCK_LEVEL", "NA==");
+    const std::string lastGood = readFile(path_);
+    const std::string damagedText = lastGood.substr(0, lastGood.size() / 2); // as by a broken disk
+    writeStore(damagedText);
+    lines_.clear();
     reload();
 
+    // The backup holds the store as it was before its last write.
     EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTU=");
-    EXPECT_EQ(store().getIntegerForKey("n"), 2);
-    EXPECT_FALSE(store().hasKey("nested"));
-    EXPECT_FALSE(store().hasKey("beyond float"));
+    EXPECT_EQ(store().getStringForKey("UNLOCK_LEVEL"), "Mw==");
     ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0].rfind("[settings] " + path_ + ": not valid JSON", 0), 0u) << lines_[0];
+    EXPECT_NE(lines_[0].find("recovered from its backup " + backup), std::string::npos) << lines_[0];
     std::vector<std::string> aside = filesStartingWith(".damaged-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside[0]), original);
+    EXPECT_EQ(readFile(aside[0]), damagedText);
 
-    reload(); // the readable part is already the store
-    EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTU=");
+    // The recovered store is on the disk at once.
+    reload();
+    EXPECT_EQ(store().getStringForKey("UNLOCK_LEVEL"), "Mw==");
     EXPECT_EQ(lines_.size(), 1u);
+
+    // With the backup damaged too there is nothing to recover.
+    writeStore("{");
+    std::ofstream(backup, std::ios::binary) << "{";
+    lines_.clear();
+    reload();
+    EXPECT_FALSE(store().hasKey("USER_GOLD"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("the settings start empty"), std::string::npos) << lines_[0];
 }
 
 TEST_F(UserDefaultTest, DamagedStoreThatCannotBeMovedAsideIsNeverOverwritten) {

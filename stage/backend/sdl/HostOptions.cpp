@@ -164,19 +164,32 @@ std::string hostOptionsUsage() {
            "  --help              this text\n";
 }
 
-void applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram) {
+bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+                        std::string& error) {
     std::string resources = options.resourceDir;
-    if (resources.empty()) {
-        std::error_code error;
-        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        resources = error ? resourcesBesideProgram
-                          : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
+    if (!resources.empty()) {
+        // A mistyped folder would otherwise start a game without a single picture or level.
+        std::error_code why;
+        const std::filesystem::file_status status = std::filesystem::status(resources, why);
+        if (!std::filesystem::is_directory(status)) {
+            error = "--resources " + resources + ": " +
+                    (std::filesystem::exists(status)                      ? "not a folder"
+                     : why && why != std::errc::no_such_file_or_directory ? why.message()
+                                                                          : "no such folder");
+            return false;
+        }
+    } else {
+        std::error_code unknown;
+        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+        resources = unknown ? resourcesBesideProgram
+                            : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
     }
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({resources});
     if (!options.userDataDir.empty()) {
         files.setWritablePath(options.userDataDir);
     }
+    return true;
 }
 
 long seedRandomNumbers(const HostOptions& options) {

@@ -56,8 +56,10 @@ struct HostOptions {
 std::string hostOptionsUsage();
 
 /// Points the file finder at the --resources folder (or, without one, at resourcesBesideProgram, a
-/// path relative to the program's own folder) and the settings at --user-data when given.
-void applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram);
+/// path relative to the program's own folder) and the settings at --user-data when given. False,
+/// with a message naming the folder in error and nothing changed, when --resources is no folder.
+[[nodiscard]] bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+                                      std::string& error);
 
 /// Seeds srand48 with the --seed value, or with the time when none was given; returns the seed so
 /// that a run can be repeated.

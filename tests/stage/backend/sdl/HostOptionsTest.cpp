@@ -1,5 +1,9 @@
 #include "stage/backend/sdl/HostOptions.h"
 
+#include "stage/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -86,6 +90,34 @@ TEST(HostOptionsTest, MalformedValuesAreRefusedWithAReason) {
         EXPECT_FALSE(stage::parseHostOptions(args, options, error)) << args[0];
         EXPECT_NE(error.find(args[0].substr(0, args[0].find('='))), std::string::npos) << error;
     }
+}
+
+TEST(HostOptionsTest, AResourceFolderThatIsNoFolderIsRefusedAndChangesNothing) {
+    stage::FileUtils& files = stage::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files.getSearchPaths();
+    char pattern[] = "/tmp/quellmoor-options-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::ofstream(root + "/file") << "not a folder";
+    const struct {
+        std::string folder;
+        const char* says;
+    } cases[] = {{root + "/missing", "no such folder"}, {root + "/file", "not a folder"}};
+    for (const auto& c : cases) {
+        stage::HostOptions options;
+        options.resourceDir = c.folder;
+        std::string error;
+        EXPECT_FALSE(stage::applyFolderOptions(options, "unused", error));
+        EXPECT_EQ(error, "--resources " + c.folder + ": " + c.says);
+        EXPECT_EQ(files.getSearchPaths(), searchPaths);
+    }
+    stage::HostOptions options;
+    options.resourceDir = root;
+    std::string error;
+    EXPECT_TRUE(stage::applyFolderOptions(options, "unused", error)) << error;
+    EXPECT_EQ(files.getSearchPaths(), std::vector<std::string>{root + "/"});
+    files.setSearchPaths(searchPaths);
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
