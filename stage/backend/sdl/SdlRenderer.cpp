@@ -113,11 +113,29 @@ SDL_Rect fitted(int outerWidth, int outerHeight, int width, int height) {
 
 const int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
 
-// Two pixels of four 8-bit channels mixed by f (0-256, towards b), two channels at a time.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-    const std::uint32_t redBlue = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
-    const std::uint32_t alphaGreen = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f);
-    return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+// Two runs of 8-bit channels mixed channel by channel, each towards b by its weight (0-256). Every
+// sum fits 16 bits, so the compiler mixes many channels at once.
+void mixChannels(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                 const std::uint16_t* __restrict weights, std::uint8_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t f = weights[i];
+        out[i] = static_cast<std::uint8_t>(
+            static_cast<std::uint16_t>(static_cast<std::uint16_t>(a[i] * (256 - f)) +
+                                       static_cast<std::uint16_t>(b[i] * f)) >>
+            8);
+    }
+}
+
+// The same with one weight for the whole run.
+void mixChannels(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, std::uint16_t f,
+                 std::uint8_t* __restrict out, std::size_t count) {
+    const auto keep = static_cast<std::uint16_t>(256 - f);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] =
+            static_cast<std::uint8_t>(static_cast<std::uint16_t>(static_cast<std::uint16_t>(a[i] * keep) +
+                                                                 static_cast<std::uint16_t>(b[i] * f)) >>
+                                      8);
+    }
 }
 
 // Seconds since the process started, or a negative number where the system does not say.
@@ -765,6 +783,12 @@ bool SdlRenderer::stretchIntoWindow(const SDL_Rect& shown) {
         };
         sample(shown.w, width_, columns_);
         sample(shown.h, height_, rows_);
+        columnWeights_.resize(columns_.size() * 4);
+        for (std::size_t x = 0; x < columns_.size(); ++x) {
+            std::fill_n(&columnWeights_[x * 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
+        }
+        leftPixels_.resize(columns_.size());
+        rightPixels_.resize(columns_.size());
     }
     std::vector<SDL_Rect> windowRects;
     const std::vector<SDL_Rect> whole{SDL_Rect{0, 0, width_, height_}};
@@ -802,19 +826,26 @@ bool SdlRenderer::stretchIntoWindow(const SDL_Rect& shown) {
             const std::uint32_t* mixed = top;
             if (row.weight != 0) {
                 mixedRow_.resize(static_cast<std::size_t>(read.w));
-                for (int x = 0; x < read.w; ++x) {
-                    mixedRow_[static_cast<std::size_t>(x)] = mix(top[x], bottom[x], row.weight);
-                }
+                mixChannels(
+                    reinterpret_cast<const std::uint8_t*>(top), reinterpret_cast<const std::uint8_t*>(bottom),
+                    static_cast<std::uint16_t>(row.weight), reinterpret_cast<std::uint8_t*>(mixedRow_.data()),
+                    static_cast<std::size_t>(read.w) * 4);
                 mixed = mixedRow_.data();
+            }
+            // The two frame pixels of each window pixel side by side, so that the mix runs straight.
+            for (int x = x0; x < x1; ++x) {
+                const Sample& column = columns_[static_cast<std::size_t>(x)];
+                leftPixels_[static_cast<std::size_t>(x - x0)] = mixed[column.first - fx0];
+                rightPixels_[static_cast<std::size_t>(x - x0)] = mixed[column.second - fx0];
             }
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                  static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch) +
                 shown.x;
-            for (int x = x0; x < x1; ++x) {
-                const Sample& column = columns_[static_cast<std::size_t>(x)];
-                out[x] = mix(mixed[column.first - fx0], mixed[column.second - fx0], column.weight);
-            }
+            mixChannels(reinterpret_cast<const std::uint8_t*>(leftPixels_.data()),
+                        reinterpret_cast<const std::uint8_t*>(rightPixels_.data()),
+                        &columnWeights_[static_cast<std::size_t>(x0) * 4],
+                        reinterpret_cast<std::uint8_t*>(out + x0), static_cast<std::size_t>(x1 - x0) * 4);
         }
         windowRects.push_back(SDL_Rect{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0});
     }

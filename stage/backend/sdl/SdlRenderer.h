@@ -137,8 +137,11 @@ private:
     };
     std::vector<Sample> columns_; // for each column of the frame shown in the window
     std::vector<Sample> rows_;
-    std::vector<std::uint32_t> frameCopy_; // the frame pixels a window stretch reads
-    std::vector<std::uint32_t> mixedRow_;  // one row of them mixed with the next
+    std::vector<std::uint32_t> frameCopy_;     // the frame pixels a window stretch reads
+    std::vector<std::uint32_t> mixedRow_;      // one row of them mixed with the next
+    std::vector<std::uint16_t> columnWeights_; // columns_' weights, one for each channel
+    std::vector<std::uint32_t> leftPixels_;    // the mixed row's pixels before each window column
+    std::vector<std::uint32_t> rightPixels_;   // and after it
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
