@@ -16,6 +16,8 @@ packages=(
   clang-format
   # the JVM host: libgame.so inside a real JVM (javac, java and jni.h)
   default-jdk-headless
+  # the level report's chart (tools/levels)
+  python3-matplotlib
 )
 
 missing=()
