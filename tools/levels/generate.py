@@ -163,18 +163,31 @@ def main():
             "".join(k for k, v in COLOURS.items() if v in board.plain_keys())))
         print("\n".join(board.picture()))
         return
+    if args.check:
+        stale = stale_files()
+        if stale:
+            raise SystemExit("out of date: %s" % ", ".join(os.path.relpath(p, ROOT) for p in stale))
+        return
+    print("wrote %d files" % write_all())
+
+
+def stale_files():
     stale = []
     for path, text in outputs().items():
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             stale.append(path)
-            if not args.check:
-                with open(path, "w") as f:
-                    f.write(text)
-    if args.check and stale:
-        raise SystemExit("out of date: %s" % ", ".join(os.path.relpath(p, ROOT) for p in stale))
-    if not args.check:
-        print("wrote %d files" % len(stale))
+    return stale
+
+
+def write_all():
+    """Writes every file that differs from what it should be; returns how many."""
+    files = outputs()
+    stale = stale_files()
+    for path in stale:
+        with open(path, "w") as f:
+            f.write(files[path])
+    return len(stale)
 
 
 if __name__ == "__main__":

@@ -63,9 +63,9 @@ GUIDES = {
     5: [("guid_pic_furballs", "Every group you pop brings\na furball. Falling bubbles\nbounce off them for points!")],
     7: [("guid_pic4", "Break the gems: hit each one\nwith a bubble of its colour.\nOther colours repaint it.")],
     8: [("guid_pic_stones", "Stones break when a bubble\nnext to them pops.")],
-    10: [("guid_pic_air", "Shots fly straight through\nair bubbles and pop them\non the way!")],
+    9: [("guid_pic_air", "Shots fly straight through\nair bubbles and pop them\non the way!")],
     13: [("guid_pic_lightning", "Touch a lightning bubble\nand its whole row\nis gone in a flash!")],
-    15: [("guid_pic_blackhole", "A black hole swallows\ntwo shots. The third one\nbreaks it!")],
+    14: [("guid_pic_blackhole", "A black hole swallows\ntwo shots. The third one\nbreaks it!")],
     19: [("guid_pic_clouds", "Clouds hide a bubble's colour.\nPop or land a bubble beside it\nto blow the cloud away!")],
 }
 
@@ -78,9 +78,9 @@ ELEMENTS_BY_LEVEL = {
     5: ["furballs"],
     7: ["gems"],
     8: ["stones"],
-    10: ["air"],
+    9: ["air"],
     13: ["lightning"],
-    15: ["black holes"],
+    14: ["black holes"],
     19: ["clouds"],
 }
 
@@ -181,16 +181,7 @@ def _():
     return b, "stars"
 
 
-@level(9, "Gem Vault")
-def _():
-    b = Board().fill(9, full, chevrons("GRYB", 2))
-    b.gem(3, 2, "Y").gem(3, 7, "B").gem(6, 5, "R")
-    for r, c in [(6, 2), (6, 8), (7, 3), (7, 6), (8, 4), (8, 6)]:
-        b.put(r, c, "S")
-    return b, "gems"
-
-
-@level(10, "Bubbles of Air", ELEMENTS_BY_LEVEL[10])
+@level(9, "Bubbles of Air", ELEMENTS_BY_LEVEL[9])
 def _():
     # An airy veil under the cave roof: shots fly through it to the cats behind.
     b = Board().fill(8, full, rows_of("RBYG", 2))
@@ -202,6 +193,15 @@ def _():
     for r, c in [(5, 2), (5, 7), (6, 5)]:
         b.put(r, c, "C")
     return b, "cats"
+
+
+@level(10, "Gem Vault")
+def _():
+    b = Board().fill(9, full, chevrons("GRYB", 2))
+    b.gem(3, 2, "Y").gem(3, 7, "B").gem(6, 5, "R")
+    for r, c in [(6, 2), (6, 8), (7, 3), (7, 6), (8, 4), (8, 6)]:
+        b.put(r, c, "S")
+    return b, "gems"
 
 
 @level(11, "Stone Cells")
@@ -240,7 +240,16 @@ def _():
     return b, "stars"
 
 
-@level(14, "Twin Peaks")
+@level(14, "Event Horizon", ELEMENTS_BY_LEVEL[14])
+def _():
+    # Black holes stand guard under two gems.
+    b = Board().fill(8, full, rows_of("RGYB", 2))
+    b.gem(3, 3, "Y").gem(3, 6, "G")
+    b.put(6, 3, "H").put(6, 7, "H")
+    return b, "gems"
+
+
+@level(15, "Twin Peaks")
 def _():
     b = Board().fill(11, vee(11), chevrons("BYRG", 2, up=True))
     for r, c in [(4, 1), (4, 9), (7, 0), (7, 9)]:
@@ -248,15 +257,6 @@ def _():
     for r, c in [(8, 1), (8, 9), (10, 0), (10, 10)]:
         b.put(r, c, "C")
     return b, "cats"
-
-
-@level(15, "Event Horizon", ELEMENTS_BY_LEVEL[15])
-def _():
-    # Black holes stand guard under two gems.
-    b = Board().fill(8, full, rows_of("RGYB", 2))
-    b.gem(3, 3, "Y").gem(3, 6, "G")
-    b.put(6, 3, "H").put(6, 7, "H")
-    return b, "gems"
 
 
 @level(16, "Storm Pillars")
