@@ -1,15 +1,13 @@
 #pragma once
 // A player for unattended runs (headless screenshots, soak runs). Every so often it looks at the
 // running scene and acts as a finger would, through the same input path as a person's touches:
-// on a dialog or screen that ends or starts a level it taps the way on (declining the offers,
-// taking the result dialog to the next level when won or back to the map when lost, starting the
-// current level from the map, its start dialog and the gift box); in a level it presses at a random
-// point of the field and lets go. So a run goes on from level to level by itself.
+// on a dialog or screen that ends or starts a level it taps the way on (PlayerSteps); in a level it
+// presses at a random point of the field and lets go. So a run goes on from level to level by itself.
 
+#include "PlayerSteps.h"
 #include "stage/Geometry.h"
 
 namespace stage {
-class Node;
 class Scene;
 } // namespace stage
 
@@ -25,11 +23,9 @@ public:
 
 private:
     void act();
-    bool tapWayOn(stage::Scene& scene);
-    bool tapCurrentLevelOnTheMap(stage::Scene& scene);
     void shoot(stage::Scene& scene);
-    void tap(const stage::Vec2& world);
 
     float interval_;
     stage::Rect aimArea_;
+    PlayerFinger finger_;
 };

@@ -1,6 +1,7 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "SmartPlayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -12,6 +13,7 @@
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
 #include "host/ScriptPlayer.h"
+#include "host/Simulation.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
@@ -34,7 +36,12 @@ namespace {
 
 constexpr const char* kUsage =
     "  --level N           open level N directly, skipping the start screen and the map\n"
-    "  --autoplay          shoot at random points of the field every 1.5 s\n"
+    "  --simulate          run the rules only: fixed time step, nothing drawn, no window, no sound\n"
+    "  --result FILE       when the level's result is shown, write it to FILE as JSON and quit\n"
+    "                      (status 0; status 3 when --frames ran out first)\n"
+    "  --autoplay [random|smart]\n"
+    "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
     "  --video-reward N    the coins a watched video grants (20 by default)\n"
@@ -52,10 +59,20 @@ constexpr float kAutoPlayInterval = 1.5f;
 constexpr float kAutoPlayFirstShot = 3.0f;             // after the intro scroll
 constexpr stage::Rect kAutoPlayAim{60, 620, 600, 480}; // design units: the field above the launcher
 
+// A simulated run that is to end by itself, with no --frames: an hour of game time at most.
+constexpr int kUnattendedFrameCap = 60 * 60 * 60;
+// The exit status of a --result run whose frames ran out before the level ended.
+constexpr int kStatusNotEnded = 3;
+
+// The unattended players --autoplay can name.
+constexpr const char* kPlayers[] = {"random", "smart"};
+
 // The options only the game takes.
 struct GameOptions {
     std::optional<int> level;
-    bool autoplay = false;
+    std::string autoplay; ///< the unattended player, empty for none
+    bool simulate = false;
+    std::string result;
     std::string script;
     DesktopServices services;
     std::string analytics;
@@ -92,7 +109,22 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
         std::string value;
-        bool* flag = arg == "--autoplay"     ? &out.autoplay
+        if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
+            // A player's name may follow; plain --autoplay is the random player.
+            const bool inlineName = arg != "--autoplay";
+            const bool nextNamed = !inlineName && i + 1 < rest.size() && rest[i + 1].rfind("--", 0) != 0;
+            out.autoplay = inlineName ? arg.substr(11) : nextNamed ? rest[++i] : kPlayers[0];
+            bool known = false;
+            for (const char* player : kPlayers) {
+                known = known || out.autoplay == player;
+            }
+            if (!known) {
+                error = "--autoplay takes random or smart, got '" + out.autoplay + "'";
+                return false;
+            }
+            continue;
+        }
+        bool* flag = arg == "--simulate"     ? &out.simulate
                      : arg == "--video-fail" ? &out.services.videoFails
                      : arg == "--offers"     ? &out.services.offers
                      : arg == "--native-ads" ? &out.services.nativeAds
@@ -123,6 +155,14 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 return false;
             }
             out.analytics = value;
+            continue;
+        }
+        if (optionValue(rest, i, "--result", value)) {
+            if (value.empty()) {
+                error = "--result needs a file";
+                return false;
+            }
+            out.result = value;
             continue;
         }
         if (optionValue(rest, i, "--script", value)) {
@@ -175,6 +215,10 @@ int main(int argc, char** argv) {
         std::printf("usage: quellmoor [options]\n%s%s", stage::hostOptionsUsage().c_str(), kUsage);
         return 0;
     }
+    if (game.simulate && !options.screenshotPath.empty()) {
+        std::fprintf(stderr, "quellmoor: --simulate draws nothing, so it takes no --screenshot\n");
+        return 2;
+    }
     std::vector<ScriptCommand> script;
     if (!game.script.empty() && !loadScript(game.script, script, error)) {
         std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
@@ -184,7 +228,10 @@ int main(int argc, char** argv) {
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
     stage::applyFolderOptions(options, "../Resources");
-    if (!stage::installSdlBackend(options, "Quellmoor")) {
+    if (game.simulate) {
+        installSimulationBackend(options.screenSize);
+        options.headless = true; // no window: what follows treats it as a headless run
+    } else if (!stage::installSdlBackend(options, "Quellmoor")) {
         return 1;
     }
     if (game.level) {
@@ -203,6 +250,9 @@ int main(int argc, char** argv) {
     const bool scripted = !game.script.empty();
     if (scripted && options.headless && options.frames == 0) {
         options.frames = INT_MAX; // the script decides when the run ends
+    }
+    if (!game.result.empty() && options.headless && options.frames == 0) {
+        options.frames = kUnattendedFrameCap; // the level's end decides
     }
     std::unique_ptr<AnalyticsFile> analytics;
     if (!game.analytics.empty()) {
@@ -243,8 +293,19 @@ int main(int argc, char** argv) {
                 },
                 &bridge, kPurchaseKey, 0.0f, stage::kRepeatForever, 0.0f, false);
         }
+        std::unique_ptr<LevelEndWatch> endWatch;
+        bool resultWritten = false;
+        if (!game.result.empty()) {
+            endWatch = std::make_unique<LevelEndWatch>(seed, [&](const LevelOutcome& outcome) {
+                resultWritten = writeOutcome(game.result, outcome);
+                director.end();
+            });
+        }
         std::unique_ptr<AutoPlayer> player;
-        if (game.autoplay) {
+        std::unique_ptr<SmartPlayer> smartPlayer;
+        if (game.autoplay == "smart") {
+            smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim);
         }
         std::unique_ptr<ScriptPlayer> scriptPlayer;
@@ -256,11 +317,23 @@ int main(int argc, char** argv) {
             scriptPlayer->setPurchase(
                 [&bridge](const std::string& productId) { return bridge.completePurchase(productId); });
         }
-        status = stage::runHostLoop(options);
+        if (game.simulate) {
+            runSimulation(options.frameLimit());
+        } else {
+            status = stage::runHostLoop(options);
+        }
         if (scriptPlayer && scriptPlayer->status() != 0) {
             std::fprintf(stderr, "quellmoor: script %s: %s\n", game.script.c_str(),
                          scriptPlayer->failure().c_str());
             status = scriptPlayer->status();
+        }
+        if (endWatch && status == 0) {
+            if (!endWatch->outcome().ended) {
+                // The frames ran out first: the figures of the attempt as it stands.
+                status = writeOutcome(game.result, endWatch->outcome()) ? kStatusNotEnded : 1;
+            } else if (!resultWritten) {
+                status = 1; // writeOutcome has said why
+            }
         }
         if (!options.headless) {
             SDL_DelEventWatch(countPurchaseKey, nullptr);

@@ -162,7 +162,7 @@ void Director::mainLoopWithDelta(float dt) {
         deltaTime_ = dt;
         scheduler_->update(dt);
         actionManager_->update(dt);
-        if (backend_) {
+        if (backend_ && drawingEnabled_) {
             Renderer& renderer = backend_->renderer();
             renderer.beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height),
                                 clearColor_);
@@ -208,6 +208,7 @@ void Director::reset() {
     scale_ = 1.0f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
+    drawingEnabled_ = true;
     fixedTimeStep_ = 0.0f;
     lastFrameTime_ = -1.0;
     deltaTime_ = 0.0f;

@@ -92,6 +92,11 @@ public:
     void setFixedTimeStep(float seconds) { fixedTimeStep_ = seconds; }
     float getFixedTimeStep() const { return fixedTimeStep_; }
 
+    /// Whether frames draw the running scene (true by default). A simulation turns it off: the
+    /// frame then runs input, timers and actions only, and the renderer is never called.
+    void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    bool isDrawingEnabled() const { return drawingEnabled_; }
+
     /// The colour the window is cleared to before the scene is drawn.
     void setClearColor(Color4B color) { clearColor_ = color; }
 
@@ -142,6 +147,7 @@ private:
 
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
+    bool drawingEnabled_ = true;
     float fixedTimeStep_ = 0.0f;
     double lastFrameTime_ = -1.0;
     float deltaTime_ = 0.0f;

@@ -30,7 +30,41 @@ float foldAtWalls(float x) {
     return x;
 }
 
+// x of a straight path folded back at both wall lines as often as it crosses them: the centre of a
+// shot that bounces elastically between the walls. bounces: how many wall lines it crossed.
+float foldAtWallsRepeatedly(float x, int& bounces) {
+    const float span = kFieldWidth - 2 * kWallMargin;
+    const float u = x - kWallMargin;
+    bounces = static_cast<int>(std::fabs(std::floor(u / span)));
+    float m = std::fmod(u, 2 * span);
+    if (m < 0.0f) {
+        m += 2 * span;
+    }
+    return kWallMargin + (m > span ? 2 * span - m : m);
+}
+
 } // namespace
+
+ShotTrace LineContainer::traceShot(const stage::Vec2& from, float angle,
+                                   const std::vector<stage::Vec2>& obstacles, float ceiling, float step) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    ShotTrace trace;
+    for (int i = 0;; ++i) {
+        const float d = step * static_cast<float>(i);
+        const float y = from.y + s * d;
+        const float x = foldAtWallsRepeatedly(from.x + c * d, trace.bounces);
+        if (y > ceiling || s <= 0.0f) {
+            trace.end = {x, std::min(y, ceiling)};
+            return trace;
+        }
+        if (!MapLayer::isClearOf(obstacles, static_cast<int>(x), static_cast<int>(y))) {
+            trace.end = {x, y};
+            trace.hit = true;
+            return trace;
+        }
+    }
+}
 
 LineContainer* LineContainer::create() {
     return stage::createAutoreleased<LineContainer>();

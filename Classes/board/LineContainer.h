@@ -13,6 +13,16 @@ class Sprite;
 class Bubble;
 class MapLayer;
 
+/// Where a traced shot first comes too close to the field.
+struct ShotTrace {
+    /// The shot's centre at that point, in board space (on the ceiling when nothing was met).
+    stage::Vec2 end;
+    /// Whether an obstacle stopped it; false when it reached the ceiling.
+    bool hit = false;
+    /// How often it bounced off a side wall on the way.
+    int bounces = 0;
+};
+
 /// The aim line of a board. Its dots are children of the board, not of this node.
 class LineContainer : public stage::Node {
 public:
@@ -37,6 +47,13 @@ public:
     stage::Vec2 getLinePos(int i) const;
     /// Per frame: shows, places or hides the dots.
     void upLine();
+
+    /// The path model of a shot, the one the aim line draws, carried on past any number of wall
+    /// bounces: from `from` at angle radians (0 to the right, y up) in steps of step design units,
+    /// mirrored where the shot's edge meets a side wall, until a point fails MapLayer::isClearOf
+    /// for obstacles or the path rises above ceiling. For planning shots without firing them.
+    static ShotTrace traceShot(const stage::Vec2& from, float angle,
+                               const std::vector<stage::Vec2>& obstacles, float ceiling, float step);
 
     /// The dots, index 0 at the bubble.
     const std::vector<stage::Sprite*>& getDots() const { return dots_; }

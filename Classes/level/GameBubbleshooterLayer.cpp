@@ -549,7 +549,9 @@ void GameBubbleshooterLayer::gameOver() {
     const int stars = getStarNum();
     GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(score_, stars);
     const int level = UserData::sharedUserData()->getCurrentLevel();
-    if (startedGoalNum_ >= goalNumber_ || signGainGoal_ >= goalNumber_) {
+    // A tile goal is met by the recount of uncovered tiles alone (tiles that falling bubbles laid
+    // bare are never counted as started or removed): the completed level is won all the same.
+    if (gameWin_ || startedGoalNum_ >= goalNumber_ || signGainGoal_ >= goalNumber_) {
         if (stars >= 1) {
             saveData(stars);
         }

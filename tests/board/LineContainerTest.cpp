@@ -1,8 +1,10 @@
+#include "board/GridGeometry.h"
 #include "stage/Sprite.h"
 #include "support/BoardHarness.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using board_test::BoardHarness;
 using board_test::LevelBuilder;
@@ -112,6 +114,44 @@ TEST_F(LineContainerTest, ClearanceIsFiftyOneAndAHalfFromAHangingBubble) {
     const stage::Vec2 p = h.board->getPosByRowAndCol(0, 0);
     EXPECT_FALSE(h.board->GetRowColIsNullByPos(static_cast<int>(p.x + 51.0f), static_cast<int>(p.y)));
     EXPECT_TRUE(h.board->GetRowColIsNullByPos(static_cast<int>(p.x + 52.0f), static_cast<int>(p.y)));
+}
+
+// The path model planners ask: straight, folded at both wall lines as often as it meets them, ended
+// by the first point too close to an obstacle or by the ceiling.
+TEST(LineContainerTraceTest, FollowsTheShotThroughItsWallBouncesToWhatStopsIt) {
+    const float degrees = 3.14159265f / 180.0f;
+    const stage::Vec2 from{360, 300};
+    struct Case {
+        const char* what;
+        float angle;
+        std::vector<stage::Vec2> obstacles;
+        bool hit;
+        int bounces;
+        float endX; // for the ceiling cases
+    };
+    const Case cases[] = {
+        {"straight up to the ceiling", 90 * degrees, {}, false, 0, 360},
+        // 45 degrees: the right wall line (702) at y 642, then 358 further up and back to 344.
+        {"one bounce off the right wall", 45 * degrees, {}, false, 1, 344},
+        // 20 degrees: 1923 across while rising 700, three wall lines crossed on the way.
+        {"three bounces", 20 * degrees, {}, false, 3, 489.3f},
+        {"one bounce off the left wall", 135 * degrees, {}, false, 1, 376},
+        {"stopped after the bounce", 45 * degrees, {{444, 950}}, true, 1, 0},
+        {"not stopped where the unfolded path would run", 45 * degrees, {{760, 720}}, false, 1, 344},
+    };
+    for (const Case& c : cases) {
+        const ShotTrace trace = LineContainer::traceShot(from, c.angle, c.obstacles, 1000.0f, 1.0f);
+        EXPECT_EQ(trace.hit, c.hit) << c.what;
+        EXPECT_EQ(trace.bounces, c.bounces) << c.what;
+        if (c.hit) {
+            const float d = trace.end.distance(c.obstacles[0]);
+            EXPECT_LT(d, kClearanceRadius) << c.what;
+            EXPECT_GT(d, kClearanceRadius - 2.0f) << c.what;
+        } else {
+            EXPECT_NEAR(trace.end.x, c.endX, 1.5f) << c.what;
+            EXPECT_FLOAT_EQ(trace.end.y, 1000.0f) << c.what;
+        }
+    }
 }
 
 } // namespace

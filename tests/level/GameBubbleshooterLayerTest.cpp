@@ -257,6 +257,19 @@ TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
+TEST_F(GameBubbleshooterLayerTest, TileGoalMetByTheRecountAloneWins) {
+    LevelBuilder build;
+    build.row(0, kBlueRow).tile(2, 5).goal(0, 1, "star").stars(10, 20, 30);
+    open(build.shots({"hong"}));
+    level().addBigBubbleScore(25, {0, 0});
+    level().checkGameCollect(); // (2, 5) lies bare: the goal is met with nothing started or removed
+    ASSERT_TRUE(level().getGameWinFlag());
+    ASSERT_EQ(level().getStartedGoalNum(), 0);
+    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(901), level().getStarNum());
+}
+
 TEST_F(GameBubbleshooterLayerTest, LastShotWithoutTheGoalRunsOutOfShots) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 50, "hong").ballNumber(1).shots({"hong"}));
     h.tap({h.board->getReadyPos(1).x, 900.0f});

@@ -57,20 +57,26 @@ void NullRenderer::endFrame() {
     ++framesDrawn_;
 }
 
+void NullAudio::note(std::string call) {
+    if (recording_) {
+        calls_.push_back(std::move(call));
+    }
+}
+
 void NullAudio::playMusic(const std::string& path, bool loop) {
-    calls_.push_back("playMusic " + path + (loop ? " loop" : ""));
+    note("playMusic " + path + (loop ? " loop" : ""));
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void NullAudio::stopMusic() {
-    calls_.push_back("stopMusic");
+    note("stopMusic");
     musicPlaying_ = false;
     musicPaused_ = false;
 }
 
 void NullAudio::pauseMusic() {
-    calls_.push_back("pauseMusic");
+    note("pauseMusic");
     if (musicPlaying_) {
         musicPlaying_ = false;
         musicPaused_ = true;
@@ -78,7 +84,7 @@ void NullAudio::pauseMusic() {
 }
 
 void NullAudio::resumeMusic() {
-    calls_.push_back("resumeMusic");
+    note("resumeMusic");
     if (musicPaused_) {
         musicPlaying_ = true;
         musicPaused_ = false;
@@ -86,44 +92,44 @@ void NullAudio::resumeMusic() {
 }
 
 void NullAudio::rewindMusic() {
-    calls_.push_back("rewindMusic");
+    note("rewindMusic");
 }
 
 void NullAudio::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    calls_.push_back("setMusicVolume");
+    note("setMusicVolume");
 }
 
 unsigned NullAudio::playEffect(const std::string& path, bool loop) {
-    calls_.push_back("playEffect " + path + (loop ? " loop" : ""));
+    note("playEffect " + path + (loop ? " loop" : ""));
     return ++nextEffectId_;
 }
 
 void NullAudio::stopEffect(unsigned id) {
-    calls_.push_back("stopEffect " + std::to_string(id));
+    note("stopEffect " + std::to_string(id));
 }
 void NullAudio::pauseEffect(unsigned id) {
-    calls_.push_back("pauseEffect " + std::to_string(id));
+    note("pauseEffect " + std::to_string(id));
 }
 void NullAudio::resumeEffect(unsigned id) {
-    calls_.push_back("resumeEffect " + std::to_string(id));
+    note("resumeEffect " + std::to_string(id));
 }
 void NullAudio::pauseAllEffects() {
-    calls_.push_back("pauseAllEffects");
+    note("pauseAllEffects");
 }
 void NullAudio::resumeAllEffects() {
-    calls_.push_back("resumeAllEffects");
+    note("resumeAllEffects");
 }
 void NullAudio::stopAllEffects() {
-    calls_.push_back("stopAllEffects");
+    note("stopAllEffects");
 }
 void NullAudio::preloadEffect(const std::string& path) {
-    calls_.push_back("preloadEffect " + path);
+    note("preloadEffect " + path);
 }
 
 void NullAudio::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    calls_.push_back("setEffectsVolume");
+    note("setEffectsVolume");
 }
 
 namespace {
@@ -140,6 +146,9 @@ std::unique_ptr<TextureHandle> NullBackend::createTexture(int width, int height,
         return nullptr;
     }
     ++texturesCreated_;
+    if (!recording_) {
+        return std::make_unique<NullTextureHandle>(std::vector<std::uint8_t>{});
+    }
     std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     return std::make_unique<NullTextureHandle>(std::vector<std::uint8_t>(rgba, rgba + bytes));
 }
@@ -147,6 +156,11 @@ std::unique_ptr<TextureHandle> NullBackend::createTexture(int width, int height,
 const std::vector<std::uint8_t>* NullBackend::pixelsOf(const Texture& texture) {
     const auto* handle = dynamic_cast<const NullTextureHandle*>(texture.getHandle());
     return handle ? &handle->pixels : nullptr;
+}
+
+void NullBackend::setRecording(bool record) {
+    recording_ = record;
+    audio_.setRecording(record);
 }
 
 void NullBackend::pollEvents(std::vector<InputEvent>& out) {

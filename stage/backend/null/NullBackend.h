@@ -1,6 +1,6 @@
 #pragma once
-// A backend that draws and plays nothing but records what it was asked to do, for tests.
-// Input is whatever the test queued.
+// A backend that draws and plays nothing but records what it was asked to do, for tests; with
+// recording off, the backend of simulated runs. Input is whatever the test or the host queued.
 
 #include "stage/AudioDevice.h"
 #include "stage/Backend.h"
@@ -81,11 +81,16 @@ public:
     /// Every call so far, in order.
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    /// Whether calls are kept (true by default).
+    void setRecording(bool record) { recording_ = record; }
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
 
 private:
+    void note(std::string call);
+
     std::vector<std::string> calls_;
+    bool recording_ = true;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;
@@ -112,8 +117,12 @@ public:
     /// Moves the clock that now() reports.
     void advanceClock(double seconds) { clock_ += seconds; }
 
-    /// The RGBA pixels (row 0 at the top) a texture of this backend was made from; null for a
-    /// texture of another backend.
+    /// Whether pixels of new textures and sound calls are kept (true by default). A long simulated
+    /// run keeps neither: it only needs the textures' sizes, and the calls would pile up.
+    void setRecording(bool record);
+
+    /// The RGBA pixels (row 0 at the top) a texture of this backend was made from (empty when it
+    /// was made while not recording); null for a texture of another backend.
     static const std::vector<std::uint8_t>* pixelsOf(const Texture& texture);
 
     NullRenderer& nullRenderer() { return renderer_; }
@@ -127,6 +136,7 @@ private:
     std::vector<InputEvent> pending_;
     double clock_ = 0.0;
     int texturesCreated_ = 0;
+    bool recording_ = true;
 };
 
 } // namespace stage

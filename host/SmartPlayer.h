@@ -1,0 +1,49 @@
+#pragma once
+// A player that plays levels to win them. In a level it waits until the board takes a shot (the
+// launcher loaded and still, nothing flying, the field not scrolling), lets the ShotPlanner choose,
+// swaps the ready bubbles when the waiting one is the better shot, arms a skill the profile holds
+// when a booster beats every plain shot, and fires by pressing at a point on the chosen aim and
+// letting go, through the same input path as a person's touches. Around the levels it takes the
+// same way on through the dialogs as the random player (PlayerSteps), declining every paid or
+// video continuation, so that a won level is won on its own shots. Nothing in it depends on the
+// clock or on random numbers: the same seed plays the same shots.
+
+#include "PlayerSteps.h"
+#include "board/RowCol.h"
+
+#include <vector>
+
+class GameBubbleshooterLayer;
+class MapLayer;
+
+/// Plays every frame once started.
+class SmartPlayer {
+public:
+    /// Starts looking at the game every frame, the first time after firstDelay seconds.
+    explicit SmartPlayer(float firstDelay);
+    ~SmartPlayer();
+    SmartPlayer(const SmartPlayer&) = delete;
+    SmartPlayer& operator=(const SmartPlayer&) = delete;
+
+    /// Shots fired so far.
+    int shotsFired() const { return static_cast<int>(aims_.size()); }
+    /// The aim of every shot fired so far, in radians, in order.
+    const std::vector<float>& aims() const { return aims_; }
+    /// Swaps of the ready bubbles asked for so far.
+    int swapsAsked() const { return swapsAsked_; }
+
+    /// Whether board takes a shot now: loaded, nothing moving, no scroll, shots left, not won.
+    static bool boardTakesShot(const GameBubbleshooterLayer& level, const MapLayer& board);
+
+private:
+    void act();
+    void playShot(GameBubbleshooterLayer& level, MapLayer& board);
+
+    PlayerFinger finger_;
+    int frame_ = 0;
+    int stillFrames_ = 0;
+    const void* swappedFor_ = nullptr;
+    RowCol expected_; // where the last shot was planned to attach
+    std::vector<float> aims_;
+    int swapsAsked_ = 0;
+};
