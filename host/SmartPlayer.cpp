@@ -26,6 +26,17 @@ constexpr int kStillFrames = 8;
 // flattest aim, near enough to stay on screen at either side.
 constexpr float kAimReach = 320.0f;
 
+// A text page of the tutorial takes the touches until it is paged through; a finger page (its skip
+// button hidden) lets them through to the board and waits for the shot it points at.
+bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
+    const auto* guide = dynamic_cast<const GuidUi*>(level.getChildByTag(kGuidUiTag));
+    if (!guide) {
+        return false;
+    }
+    const stage::Widget* skip = guide->widget("guid_skip_pic");
+    return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
+}
+
 } // namespace
 
 SmartPlayer::SmartPlayer(float firstDelay) {
@@ -59,8 +70,7 @@ void SmartPlayer::act() {
     }
     GameBubbleshooterLayer* level = levelTakingShots(*scene);
     MapLayer* board = level ? level->getBoard() : nullptr;
-    // A tutorial page over the level takes the touches until it is paged through.
-    if (!board || level->getChildByTag(kGuidUiTag) || !boardTakesShot(*level, *board)) {
+    if (!board || guidePageTakesTouches(*level) || !boardTakesShot(*level, *board)) {
         stillFrames_ = 0;
         return;
     }
