@@ -307,10 +307,12 @@ def heart(rows):
 
 
 def diamond(rows):
+    """A diamond hung from the top by a broad neck: one from a point would fall at one pop."""
     mid = (rows - 1) / 2
 
     def shape(r, x):
-        return r == 0 or abs(x - 5) <= 5.3 - abs(r - mid) * 5.3 / (mid + 0.5)
+        half = 5.3 - abs(r - mid) * 5.3 / (mid + 0.5)
+        return r == 0 or abs(x - 5) <= (max(half, 3.1) if r < mid else half)
 
     return shape
 
@@ -318,8 +320,26 @@ def diamond(rows):
 # --- colour patterns: (row, x) -> letter ---------------------------------------------------------
 
 
+def bricked(palette, pattern, length=2.5):
+    """pattern's bands laid in bricks: every other brick of length cells (counted from the middle
+    out, so the board stays symmetric) takes the colour half the palette away. A band of one
+    colour from wall to wall would drop everything under it at one pop; bricks of four colours or
+    more never touch one of their own colour, so a pop takes one brick. Three colours are too few
+    to lay bricks that way and keep their bands."""
+    if len(palette) < 4:
+        return pattern
+
+    def colour(r, x):
+        letter = pattern(r, x)
+        if int((abs(x - 5) + 0.25) // length) % 2 == 0:
+            return letter
+        return palette[(palette.index(letter) + len(palette) // 2) % len(palette)]
+
+    return colour
+
+
 def rows_of(palette, thick=1):
-    return lambda r, x: palette[(r // thick) % len(palette)]
+    return bricked(palette, lambda r, x: palette[(r // thick) % len(palette)])
 
 
 def columns_of(palette, thick=1):
@@ -333,7 +353,7 @@ def chevrons(palette, thick=1, up=False):
         k = int((r - d if up else r + d) // thick)
         return palette[k % len(palette)]
 
-    return colour
+    return bricked(palette, colour)
 
 
 def rings(palette, thick=1, centre_row=0):
@@ -341,7 +361,7 @@ def rings(palette, thick=1, centre_row=0):
         d = max(abs(r - centre_row) * 0.87, abs(x - 5))
         return palette[int(d // thick) % len(palette)]
 
-    return colour
+    return bricked(palette, colour)
 
 
 def checks(palette, size=2):
@@ -350,7 +370,9 @@ def checks(palette, size=2):
     def colour(r, x):
         bx = int((abs(x - 5) + 0.25) // size)
         by = r // size
-        return palette[(bx + by) % len(palette)]
+        # Twice the row: blocks that touch corner to corner differ too, so no chain of one
+        # colour runs from the middle to the walls.
+        return palette[(bx + (2 if len(palette) >= 4 else 1) * by) % len(palette)]
 
     return colour
 

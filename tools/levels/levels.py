@@ -155,7 +155,7 @@ def _():
 def _():
     # A heart of four colours holding four cats near its point.
     b = Board().fill(11, heart(11), chevrons("RYGB", 2))
-    for r, c in [(7, 3), (7, 6), (9, 4), (9, 5)]:
+    for r, c in [(5, 2), (5, 7), (7, 3), (7, 6)]:
         b.put(r, c, "C")
     return b, "cats"
 
@@ -252,7 +252,7 @@ def _():
 @level(15, "Twin Peaks")
 def _():
     b = Board().fill(11, vee(11), chevrons("BYRG", 2, up=True))
-    for r, c in [(4, 1), (4, 9), (7, 0), (7, 9)]:
+    for r, c in [(9, 1), (9, 8)]:
         b.put(r, c, "L")
     for r, c in [(8, 1), (8, 9), (10, 0), (10, 10)]:
         b.put(r, c, "C")
@@ -262,8 +262,9 @@ def _():
 @level(16, "Storm Pillars")
 def _():
     b = Board().fill(10, pillars(3, 1.6, gap_rows=2), rows_of("BRYG", 2))
-    b.put(9, 0, "H").put(9, 9, "H").put(4, 5, "L")
-    b.low_stars([1, 4.5, 5])
+    # The lightning waits under the stars: it clears the way up, not the stars themselves.
+    b.low_stars([1, 4.5, 5], skip=4)
+    b.put(9, 0, "H").put(9, 9, "H").put(8, 5, "L")
     return b, "stars"
 
 
@@ -284,7 +285,7 @@ def _():
     b = Board().fill(12, arch(12, 5), rings("RYBGP", 1, centre_row=11))
     for r, c in [(8, 1), (8, 9), (10, 0), (10, 10), (6, 2), (6, 8)]:
         b.put(r, c, "C")
-    b.put(9, 1, "H").put(9, 8, "H").put(4, 5, "L").put(7, 1, "L").put(7, 8, "L")
+    b.put(9, 1, "H").put(9, 8, "H").put(9, 0, "L").put(9, 9, "L")
     return b, "cats"
 
 
@@ -331,9 +332,9 @@ def _():
 def _():
     b = Board().fill(11, diamond(11), rings("YGRB", 1, centre_row=5))
     b.cloud_rows(2, 10, keep=lambda r, c: (r * 3 + c) % 4 == 0)
-    for r, c in [(4, 5), (6, 2), (6, 8)]:
+    for r, c in [(8, 2), (8, 8), (10, 5)]:
         b.put(r, c, "L")
-    b.star_pairs([(8, 3), (9, 4), (10, 5)])
+    b.star_pairs([(5, 1), (5, 3), (6, 4)])
     return b, "stars"
 
 
@@ -342,7 +343,7 @@ def _():
     # Five colours, half of them hidden; stars deep down and black holes at the rim.
     b = Board().fill(12, full, chevrons("RYBGP", 2))
     b.cloud_rows(2, 11, keep=lambda r, c: (r + c) % 2 == 1)
-    b.put(11, 2, "H").put(11, 7, "H").put(6, 5, "L")
+    b.put(11, 2, "H").put(11, 7, "H")
     b.star_pairs([(11, 0), (10, 2), (11, 4), (9, 4)])
     return b, "stars"
 
@@ -374,7 +375,7 @@ def _():
     b = Board().fill(10, taper(5.5, 2.5, 10), chevrons("GPYB", 2, up=True))
     for r, c in [(4, 0), (4, 1), (5, 0)]:
         b.put_pair(r, c, "S")
-    b.low_stars([2.5, 4, 5])
+    b.low_stars([2.5, 4, 5], skip=2)
     return b, "stars"
 
 
@@ -405,7 +406,7 @@ def _():
     b = Board().fill(12, heart(12), rings("RYBGP", 1, centre_row=4))
     for r, c in [(6, 2), (6, 8), (8, 3), (8, 7), (9, 4), (9, 5)]:
         b.put(r, c, "C")
-    b.put_pair(7, 2, "S").put_pair(5, 0, "A").put(4, 5, "L").put(10, 5, "H")
+    b.put_pair(7, 2, "S").put_pair(5, 0, "A").put(4, 5, "H").put(10, 5, "L")
     b.cloud_rows(2, 9, keep=lambda r, c: (r + c) % 3 == 0)
     return b, "cats"
 
@@ -466,7 +467,7 @@ def _():
     # Six gems, black holes at the seam's mouth.
     return mine(12, checks("RYBGP", 2),
                 [(2, 2, "R"), (2, 8, "B"), (6, 5, "G"), (8, 2, "Y"), (8, 8, "P"), (10, 5, "R")],
-                holes=[(11, 2), (11, 7)], stones=[(4, 0), (4, 2)], lightning=[(4, 5)])
+                holes=[(11, 2), (11, 7)], stones=[(4, 0), (4, 2)])
 
 
 # ------------------------------------------------------------------------------------------------
@@ -476,7 +477,7 @@ def _():
 @level(37, "Evening Star")
 def _():
     b = Board().fill(10, diamond(10), rings("BPYG", 1, centre_row=5))
-    b.star_pairs([(9, 5), (8, 4), (7, 3), (6, 2)])
+    b.star_pairs([(6, 2), (5, 2), (4, 1), (3, 3)])
     return b, "stars"
 
 
@@ -533,11 +534,11 @@ def _():
 @level(43, "High Tide")
 def _():
     b = Board().fill(10, full, chevrons("BGYR", 1, up=True))
-    for r, c in [(4, 2), (4, 8), (6, 5)]:
+    for r, c in [(8, 2), (8, 8), (9, 4), (9, 5)]:
         b.put(r, c, "L")
     for c in range(0, 11, 2):
         b.put(10, c, "A")
-    b.star_pairs([(9, 1), (9, 3), (8, 4)])
+    b.star_pairs([(5, 1), (5, 3), (4, 4)])
     return b, "stars"
 
 
@@ -546,7 +547,7 @@ def _():
     b = Board().fill(11, taper(5.5, 4.0, 11), chevrons("BPGY", 2))
     for r, c in [(10, 2), (10, 8), (9, 4), (9, 5), (7, 1), (7, 8)]:
         b.put(r, c, "C")
-    b.put_pair(6, 3, "L").put_pair(8, 0, "A")
+    b.put_pair(10, 4, "L").put_pair(8, 0, "A")
     return b, "cats"
 
 
@@ -559,11 +560,10 @@ def _():
 @level(46, "Rolling Waves")
 def _():
     b = Board().fill(12, full, chevrons("RBYGP", 1))
-    for r in (2, 6, 10):
-        b.put(r, 5, "L")
+    b.put_pair(9, 2, "L").put(10, 5, "L")
     for r, c in [(11, 1), (11, 4)]:
         b.put_pair(r, c, "A")
-    b.star_pairs([(11, 0), (10, 2), (11, 3), (10, 5)])
+    b.star_pairs([(7, 0), (6, 2), (7, 3), (6, 5)])
     return b, "stars"
 
 
@@ -572,7 +572,7 @@ def _():
     b = Board().fill(12, vee(12), rows_of("YRPGB", 2))
     for r, c in [(11, 0), (11, 9), (9, 1), (9, 8), (6, 0), (6, 10)]:
         b.put(r, c, "C")
-    b.put_pair(8, 0, "L").put_pair(10, 1, "A")
+    b.put_pair(10, 0, "L").put_pair(8, 0, "A")
     b.cloud_rows(3, 11, keep=lambda r, c: c % 4 == 2)
     return b, "cats"
 
@@ -619,8 +619,8 @@ def _():
 def _():
     b = Board().fill(12, diamond(12), checks("RGBPY", 2))
     b.cloud_rows(1, 11, keep=lambda r, c: (r + c) % 2 == 0)
-    b.put(6, 5, "H").put_pair(5, 0, "L")
-    b.low_stars([2, 3.5, 5])
+    b.low_stars([2, 3.5, 5], skip=3)
+    b.put(6, 5, "H").put_pair(9, 3, "L")
     return b, "stars"
 
 
@@ -656,7 +656,7 @@ def _():
         b.put(r, 2 if r % 2 == 0 else 2, "S")
         b.put(r, 8 if r % 2 == 0 else 7, "S")
     b.low_stars([0, 1.5, 3.5])
-    b.put(4, 5, "L")
+    b.put(4, 5, "H")
     return b, "stars"
 
 
@@ -665,7 +665,7 @@ def _():
     b = Board().fill(12, pillars(5, 0.9, gap_rows=4), rows_of("GBPYR", 2))
     for r, c in [(11, 0), (11, 9), (10, 5), (9, 3), (9, 6)]:
         b.put(r, c, "C")
-    b.put_pair(6, 0, "A").put(4, 5, "L")
+    b.put_pair(6, 0, "A").put_pair(11, 4, "L")
     b.cloud_rows(4, 11, keep=lambda r, c: r % 3 == 0)
     return b, "cats"
 
@@ -680,7 +680,7 @@ def _():
 def _():
     b = Board().fill(13, full, halves(rings("RYBO", 1, centre_row=12), rings("GPBO", 1, centre_row=12)))
     b.cloud_rows(3, 12, keep=lambda r, c: (2 * r + c) % 3 == 0)
-    b.put(12, 5, "H").put_pair(8, 0, "L").put_pair(10, 2, "S")
+    b.put(12, 5, "H").put_pair(8, 0, "S").put_pair(10, 2, "S")
     b.star_pairs([(12, 0), (11, 1), (12, 3), (10, 4)])
     return b, "stars"
 
@@ -690,7 +690,7 @@ def _():
     b = Board().fill(14, taper(5.5, 2.2, 14), chevrons("RYBGPO", 2))
     for r, c in [(13, 4), (13, 5), (11, 3), (11, 6), (9, 2), (9, 7)]:
         b.put(r, c, "C")
-    b.put(12, 5, "H").put_pair(7, 1, "L").put_pair(10, 2, "S")
+    b.put_pair(12, 3, "L").put(12, 5, "H").put_pair(10, 2, "S")
     b.cloud_rows(2, 13, keep=lambda r, c: (r + c) % 2 == 0)
     return b, "cats"
 
@@ -700,6 +700,6 @@ def _():
     # The last level: six colours, deep, every element on guard round five gems.
     b = Board().fill(14, full, rings("RYBGPO", 1, centre_row=7))
     b.gem(3, 2, "R").gem(3, 7, "B").gem(8, 5, "O").gem(11, 2, "G").gem(11, 7, "P")
-    b.put(12, 5, "H").put(6, 5, "L").put_pair(13, 1, "S").put_pair(13, 3, "A")
+    b.put(6, 5, "H").put(12, 5, "L").put_pair(13, 1, "S").put_pair(13, 3, "A")
     b.cloud_rows(4, 13, keep=lambda r, c: (r + c) % 3 == 0)
     return b, "gems"
