@@ -22,6 +22,7 @@ import play  # noqa: E402
 from levels import LEVELS, PAGES  # noqa: E402
 
 DOCS = os.path.join(generate.ROOT, "docs")
+SEED_TABLE = os.path.join(generate.ROOT, "tests", "assets", "level_seeds.txt")
 GOAL_NAMES = {0: "stars", 1: "cats", 2: "gems"}
 
 
@@ -156,6 +157,18 @@ def write_markdown(numbers, facts, stats, seeds, path):
     return results
 
 
+def write_seed_table(numbers, results, path):
+    """For the test suite's bot check: each level with the won seed of the fewest frames, so the
+    check stays short even in the sanitizer build."""
+    out = ["# level seed: the smart bot wins the level from this seed (written by ./run levels)"]
+    for n in numbers:
+        wins = [o for o in results[n] if o.get("won")]
+        if wins:
+            out.append("%d %d" % (n, min(wins, key=lambda o: (o["frames"], o["seed"]))["seed"]))
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("seeds", nargs="?", type=int, default=20)
@@ -181,9 +194,11 @@ def main():
     os.makedirs(DOCS, exist_ok=True)
     outcome = write_markdown(numbers, facts, stats, seeds, os.path.join(DOCS, "levels.md"))
     chart(numbers, stats, os.path.join(DOCS, "levels.png"))
+    if numbers == sorted(LEVELS):
+        write_seed_table(numbers, results, SEED_TABLE)
     for name, ok, detail in outcome:
         print("%s %s%s" % ("yes:" if ok else "NO: ", name, " (%s)" % detail if detail else ""))
-    print("wrote docs/levels.md and docs/levels.png")
+    print("wrote docs/levels.md, docs/levels.png and tests/assets/level_seeds.txt")
 
 
 if __name__ == "__main__":
