@@ -3,6 +3,8 @@
 
 #include "ResourceFolder.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -204,6 +206,25 @@ TEST_F(LevelSetTest, EveryElementIsExplainedWhereItFirstAppears) {
             << element << " first appears on level " << level << ", which has no guide";
     }
     EXPECT_TRUE(guided.count(1)) << "the first level teaches the game";
+}
+
+// The bot check of the test suite plays each level from its seed in this table: a level missing
+// from it would go unchecked.
+TEST_F(LevelSetTest, EveryLevelHasASeedTheBotWinsFrom) {
+    std::ifstream table(std::string(QUELLMOOR_SOURCE_DIR) + "/tests/assets/level_seeds.txt");
+    ASSERT_TRUE(table.good());
+    std::set<int> listed;
+    std::string line;
+    while (std::getline(table, line)) {
+        int level = 0;
+        long seed = 0;
+        if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%d %ld", &level, &seed) == 2) {
+            EXPECT_TRUE(listed.insert(level).second) << "level " << level << " listed twice";
+        }
+    }
+    for (int n = 1; n <= levelCount(); ++n) {
+        EXPECT_TRUE(listed.count(n)) << "level " << n << " has no seed";
+    }
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #   cmake -DHOST=<quellmoor> -DLEVEL=<n> -DSEED=<seed> -DWORK=<folder> -P expect_win.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-# An hour of game time: the level's shots run out long before, so a run that ends unfinished
+# Five minutes of game time: the level's shots run out long before, so a run that ends unfinished
 # means the game stopped taking shots.
-execute_process(COMMAND "${HOST}" --simulate --autoplay smart --level ${LEVEL} --seed ${SEED} --frames 216000
+execute_process(COMMAND "${HOST}" --simulate --autoplay smart --level ${LEVEL} --seed ${SEED} --frames 18000
                         --result "${WORK}/result.json" --user-data "${WORK}/user"
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE log)
 if(NOT EXISTS "${WORK}/result.json")

@@ -17,8 +17,9 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("QUELLMOOR_BUILD", os.path.join(ROOT, "build", "release"))
 HOST = os.path.join(BUILD, "host", "quellmoor")
 RESOURCES = os.path.join(BUILD, "Resources")
-# An hour of game time at 60 frames a second: far longer than any level takes.
-FRAMES = 216000
+# Five minutes of game time at 60 frames a second: a level of sixty shots takes two. A play that
+# runs out of them is one where the bot stopped shooting, and counts as lost.
+FRAMES = 18000
 
 
 def resources_with_levels(levels):
