@@ -103,6 +103,20 @@ void PlayerFinger::tap(const stage::Vec2& world) {
         this, kReleaseKey, 0.0f, 0, kPressTime, false);
 }
 
+void PlayerFinger::drag(const stage::Vec2& down, const stage::Vec2& up) {
+    stage::Director& director = stage::Director::getInstance();
+    const stage::Vec2 from = down * director.getContentScale();
+    const stage::Vec2 to = up * director.getContentScale();
+    director.queueInputEvent({stage::InputEvent::Type::TouchBegan, kFingerId, from});
+    director.queueInputEvent({stage::InputEvent::Type::TouchMoved, kFingerId, to});
+    director.getScheduler().schedule(
+        [to](float) {
+            stage::Director::getInstance().queueInputEvent(
+                {stage::InputEvent::Type::TouchEnded, kFingerId, to});
+        },
+        this, kReleaseKey, 0.0f, 0, kPressTime, false);
+}
+
 bool tapWayOn(stage::Scene& scene, PlayerFinger& finger) {
     std::vector<stage::TouchGroup*> groups;
     collectGroups(&scene, groups);

@@ -22,6 +22,9 @@ public:
 
     /// Presses at world (design units of the window) and lets go there a few frames later.
     void tap(const stage::Vec2& world);
+    /// Presses at down, moves to up and lets go there a few frames later: the way to aim at a point
+    /// that a control lies over, since the touch belongs to whatever took it when it went down.
+    void drag(const stage::Vec2& down, const stage::Vec2& up);
 };
 
 /// Taps the first way on that the running dialogs or screens offer; false when there is none.

@@ -3,7 +3,9 @@
 #include "ShotPlanner.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "data/GlobalData.h"
 #include "data/LevelData.h"
+#include "data/UiConfig.h"
 #include "field/MoveBubbleLayer.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "level/GuidUi.h"
@@ -12,7 +14,10 @@
 #include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/Sprite.h"
+#include "stage/ui/TouchGroup.h"
+#include "stage/ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,9 +27,33 @@ constexpr const char* kTimerKey = "smartplay";
 constexpr int kDialogEvery = 30;
 // The board must have been still this many frames (the springs settle after a refill or a swap).
 constexpr int kStillFrames = 8;
-// How far out along the aim the finger goes down: far enough to be well above the launcher at the
-// flattest aim, near enough to stay on screen at either side.
-constexpr float kAimReach = 320.0f;
+// How far out along the aim the finger goes down, in the order tried: far enough to be well above
+// the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
+// control of the head-up display (the skill pictures beside the launcher) lies under that point.
+constexpr float kAimReaches[] = {320.0f, 270.0f, 220.0f, 170.0f, 360.0f};
+// How far above the launcher's ready bubble the finger lets go at least: the board fires only on a
+// release more than 50 units above it.
+constexpr float kAboveLauncher = 58.0f;
+// A shot the board did not take (the bubble is still loaded when the player looks again) is aimed
+// this much nearer to straight up each time, so that a refusal cannot repeat for ever.
+constexpr float kRetryTurn = 1.5f * 3.14159265f / 180.0f;
+// Where a dragged aim goes down, as a share of the screen's height: the open field, clear of the
+// head-up display's top and bottom bars.
+constexpr float kOpenFieldHeight = 0.6f;
+// Skills are kept for when they count: the last shots of a level.
+constexpr int kShotsWhenRunningOut = 6;
+// A booster is spent only when its shot beats the best plain one by this much (about two bubbles
+// more, or any goal object).
+constexpr float kSkillMargin = 25.0f;
+// The skill pictures of the head-up display, in the level controller's slot order.
+constexpr const char* kSkillPictures[] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+constexpr Booster kSkillBoosters[] = {Booster::Bomb, Booster::Fireball, Booster::Rainbow};
+
+int skillsHeld(std::size_t slot) {
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getMainSkill();
+    const int ids[] = {skills.first, skills.second, skills.three};
+    return GlobalData::sharedGlobalData()->GetXXSkillNum(ids[slot]);
+}
 
 // A text page of the tutorial takes the touches until it is paged through; a finger page (its skip
 // button hidden) lets them through to the board and waits for the shot it points at.
@@ -35,6 +64,56 @@ bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
     }
     const stage::Widget* skip = guide->widget("guid_skip_pic");
     return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
+}
+
+// Whether a touchable, shown widget in the subtree of node would take a finger at world.
+bool takesTheTouch(const stage::Node& node, const stage::Vec2& world) {
+    if (const auto* w = dynamic_cast<const stage::Widget*>(&node);
+        w && w->isTouchEnabled() && w->isVisibleInTree() && w->hitTest(world)) {
+        return true;
+    }
+    for (const stage::Node* child : node.getChildren()) {
+        if (takesTheTouch(*child, world)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the finger lets go for a shot from `from` at angle (world space): on the aim, on screen and
+// off the launcher (a tap there swaps); clear says whether nothing of the head-up display lies under
+// it (a control there would take a finger that went down on it).
+stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board, const stage::Vec2& from,
+                     float angle, bool& clear) {
+    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+    const stage::Sprite* launcher = board.getLauncherSprite();
+    const stage::Vec2 shift{board.getSideBarShift(), 0.0f};
+    const stage::Node* hud = level.getHud();
+    stage::Vec2 fallback;
+    bool found = false;
+    for (float reach : kAimReaches) {
+        const stage::Vec2 p = from + stage::Vec2{std::cos(angle), std::sin(angle)} * reach;
+        const stage::Vec2 world = p + shift;
+        const bool onScreen =
+            world.x > 0 && world.x < visible.width && world.y > 0 && world.y < visible.height;
+        const bool onLauncher =
+            launcher && std::fabs(p.x - launcher->getPosition().x) < launcher->getContentSize().width / 2 &&
+            std::fabs(p.y - launcher->getPosition().y) < launcher->getContentSize().height / 2;
+        const bool aboveLauncher = p.y > board.getReadyPos(1).y + kAboveLauncher;
+        if (!onScreen || onLauncher || !aboveLauncher) {
+            continue;
+        }
+        if (!(hud && takesTheTouch(*hud, world))) {
+            clear = true;
+            return world;
+        }
+        if (!found) {
+            fallback = world;
+            found = true;
+        }
+    }
+    clear = false;
+    return fallback;
 }
 
 } // namespace
@@ -81,6 +160,42 @@ void SmartPlayer::act() {
     playShot(*level, *board);
 }
 
+bool SmartPlayer::needsASkill(int shotsLeft, int goalLeft) {
+    return shotsLeft <= kShotsWhenRunningOut || goalLeft > shotsLeft;
+}
+
+bool SmartPlayer::armASkill(GameBubbleshooterLayer& level, const MapLayer& board, const ShotGoal& goal,
+                            const PlannedShot& plain) {
+    const Bubble* current = board.launcher().getCurrentShot();
+    // One ask per loaded bubble, and none for a bubble that already carries a booster.
+    if (armedFor_ == current || ShotPlanner::boosterOf(*current) != Booster::None ||
+        !needsASkill(level.getLaveBubbleNum(), level.getGoalNumber() - level.getGainGoalNum())) {
+        return false;
+    }
+    std::size_t bestSlot = std::size(kSkillPictures);
+    float bestScore = plain.score + kSkillMargin;
+    for (std::size_t k = 0; k < std::size(kSkillPictures); ++k) {
+        if (skillsHeld(k) <= 0) {
+            continue; // a tap would open the shop
+        }
+        const PlannedShot boosted = ShotPlanner::planBooster(board, goal, kSkillBoosters[k]);
+        if (boosted.valid && boosted.score > bestScore) {
+            bestSlot = k;
+            bestScore = boosted.score;
+        }
+    }
+    const stage::Widget* picture =
+        bestSlot < std::size(kSkillPictures) ? level.widget(kSkillPictures[bestSlot]) : nullptr;
+    if (!picture || !picture->isVisibleInTree()) {
+        return false;
+    }
+    armedFor_ = current;
+    ++skillsArmed_[bestSlot];
+    const stage::Size size = picture->getContentSize();
+    finger_.tap(picture->convertToWorldSpace({size.width / 2, size.height / 2}));
+    return true;
+}
+
 void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
     if (expected_.row >= 0) {
         // The board's record of the last shot: how far the plan and the flight agree.
@@ -94,7 +209,7 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
     const Bubble* current = board.launcher().getCurrentShot();
     // One swap per loaded bubble: should the board refuse it, the next look plans without it.
     const PlannedShot shot = ShotPlanner::plan(board, goal, swappedFor_ != current);
-    if (!shot.valid) {
+    if (!shot.valid || armASkill(level, board, goal, shot)) {
         return;
     }
     if (shot.swap) {
@@ -105,10 +220,24 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);
-    const stage::Vec2 aim{from.x + std::cos(shot.angle) * kAimReach,
-                          from.y + std::sin(shot.angle) * kAimReach};
-    finger_.tap({aim.x + board.getSideBarShift(), aim.y});
+    retries_ = firedFor_ == current ? retries_ + 1 : 0;
+    firedFor_ = current;
+    const float upright = 3.14159265f / 2;
+    const float turn = std::min(std::fabs(upright - shot.angle), kRetryTurn * static_cast<float>(retries_));
+    const float angle = shot.angle + (shot.angle < upright ? turn : -turn);
+    bool clear = false;
+    const stage::Vec2 aim = aimPoint(level, board, from, angle, clear);
+    if (clear) {
+        finger_.tap(aim);
+    } else {
+        // Down in the open field above the launcher, then over to the aim.
+        const stage::Size visible = stage::Director::getInstance().getVisibleSize();
+        finger_.drag({visible.width / 2, visible.height * kOpenFieldHeight}, aim);
+    }
+    STAGE_LOG_DEBUG("bot", "shot %d: %.4f rad from (%.1f, %.1f), finger %s at (%.1f, %.1f)", shotsFired() + 1,
+                    static_cast<double>(angle), static_cast<double>(from.x), static_cast<double>(from.y),
+                    clear ? "tapped" : "dragged", static_cast<double>(aim.x), static_cast<double>(aim.y));
     swappedFor_ = nullptr;
     expected_ = shot.cell;
-    aims_.push_back(shot.angle);
+    aims_.push_back(angle);
 }

@@ -1,6 +1,7 @@
 #include "board/LineContainer.h"
 
 #include "board/Bubble.h"
+#include "board/GridGeometry.h"
 #include "board/MapLayer.h"
 #include "board/NameFormat.h"
 #include "stage/Director.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,7 +52,15 @@ ShotTrace LineContainer::traceShot(const stage::Vec2& from, float angle,
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     ShotTrace trace;
-    for (int i = 0;; ++i) {
+    // No point of the path below every obstacle's reach and the ceiling can end it: the walk starts
+    // a step short of there, for the same end.
+    float reach = ceiling;
+    for (const stage::Vec2& o : obstacles) {
+        reach = std::min(reach, o.y - kClearanceRadius - 2.0f);
+    }
+    const float clear = reach - from.y;
+    const int first = s > 0.0f && clear > 0.0f ? std::max(0, static_cast<int>(clear / (s * step)) - 1) : 0;
+    for (int i = first;; ++i) {
         const float d = step * static_cast<float>(i);
         const float y = from.y + s * d;
         const float x = foldAtWallsRepeatedly(from.x + c * d, trace.bounces);

@@ -1,5 +1,6 @@
 #include "ShotPlanner.h"
 
+#include "board/Bubble.h"
 #include "stage/Sprite.h"
 #include "support/BoardHarness.h"
 
@@ -18,10 +19,19 @@ bool open(BoardHarness& h, const LevelBuilder& level) {
     return h.open(level) && h.untilPlayable() && h.untilSettled();
 }
 
-// Fires the planned shot the way the smart player does: a press on the aim, then the release.
+// Fires the planned shot the way the smart player does: a press on the aim, then the release; a
+// plain shot must attach where the plan said.
 bool fire(BoardHarness& h, const PlannedShot& shot) {
     const stage::Vec2 from = ShotPlanner::launchPoint(*h.board, *h.board->launcher().getCurrentShot());
-    return h.shootAndSettle(from + stage::Vec2{std::cos(shot.angle), std::sin(shot.angle)} * 320.0f);
+    if (!h.shootAndSettle(from + stage::Vec2{std::cos(shot.angle), std::sin(shot.angle)} * 320.0f)) {
+        return false;
+    }
+    if (shot.cell.row >= 0) {
+        const stage::Size attached = h.board->getAttachCell();
+        EXPECT_EQ((RowCol{static_cast<int>(attached.width), static_cast<int>(attached.height)}), shot.cell)
+            << "attached where planned";
+    }
+    return true;
 }
 
 std::string currentKey(const BoardHarness& h) {
@@ -127,6 +137,71 @@ TEST_F(ShotPlannerTest, WeighsTheLevelsGoal) {
     const PlannedShot tiles = ShotPlanner::plan(*h.board, ShotGoal{0, "star"});
     EXPECT_GE(plain.cell.col, 6);
     EXPECT_LE(tiles.cell.col, 3);
+}
+
+TEST_F(ShotPlannerTest, KnowsWhatLightningAndBlackHolesDoWithAShot) {
+    // Row 1, under a full top row: a lightning bubble at the left end, a black hole at the right end
+    // and six blue bubbles between them (eight bubbles in all).
+    ASSERT_TRUE(open(h, LevelBuilder()
+                            .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
+                            .row(1, "shandian lan lan lan . . lan lan lan heidong")
+                            .shots({"hong"})));
+    Bubble& shot = *h.board->launcher().getCurrentShot();
+    struct Case {
+        RowCol cell;
+        RowCol hit;
+        int removed; // popped and cut off
+        int swallowedLives;
+    };
+    const Case cases[] = {
+        {{2, 0}, {1, 0}, 8, 0}, // touching the lightning: its row goes, the shot does not attach
+        {{2, 1}, {1, 1}, 8, 0}, // attaching next to it: the same
+        {{2, 9}, {1, 9}, 1, 3}, // the black hole swallows: the outcome is its break, three shots off
+        {{2, 5}, {1, 6}, 0, 0}, // plain: attaches, pops nothing
+    };
+    for (const Case& c : cases) {
+        const ShotOutcome o = ShotPlanner::outcome(h.board->grid(), shot, c.cell, c.hit, ShotGoal{});
+        EXPECT_EQ(o.popped + o.cutOff, c.removed) << c.cell.row << ", " << c.cell.col;
+        EXPECT_EQ(o.swallowedLives, c.swallowedLives) << c.cell.row << ", " << c.cell.col;
+    }
+}
+
+TEST(ShotPlannerBoosterTest, PlansEachBoosterAndTheBoosterDoesWhatWasPlanned) {
+    // A purple shot for a field without purple: no plain shot pops anything, every booster does.
+    const LevelBuilder level = LevelBuilder()
+                                   .row(0, "lan lan lan lan lan lan lan lan lan lan lan")
+                                   .row(1, "hong huang hong huang hong huang hong huang hong huang")
+                                   .row(2, "huang hong huang hong huang hong huang hong huang hong huang")
+                                   .shots({"zi"});
+    struct Case {
+        Booster booster;
+        void (Bubble::*load)();
+        int removedAtLeast;
+    };
+    const Case cases[] = {
+        {Booster::Bomb, &Bubble::changeToZhaDan, 2},     // the two above the cell at the foot
+        {Booster::Fireball, &Bubble::changeToHuoQiu, 5}, // a lane up through both rows
+        {Booster::Rainbow, &Bubble::changeToCaiQiu, 10}, // every bubble of the colour it touches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.booster));
+        BoardHarness h;
+        ASSERT_TRUE(open(h, level));
+        const float plain = ShotPlanner::plan(*h.board, ShotGoal{}).score;
+        const PlannedShot planned = ShotPlanner::planBooster(*h.board, ShotGoal{}, c.booster);
+        ASSERT_TRUE(planned.valid);
+        EXPECT_GT(planned.score, plain + 20.0f);
+        Bubble* shot = h.board->launcher().getCurrentShot();
+        (shot->*c.load)();
+        ASSERT_EQ(ShotPlanner::boosterOf(*shot), c.booster);
+        const PlannedShot loaded = ShotPlanner::plan(*h.board, ShotGoal{});
+        EXPECT_FALSE(loaded.swap) << "the launcher keeps a booster";
+        EXPECT_FLOAT_EQ(loaded.score, planned.score);
+        const int before = h.bubbleCount();
+        ASSERT_TRUE(fire(h, loaded));
+
+        EXPECT_LE(h.bubbleCount(), before - c.removedAtLeast);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SmartPlayer.h"
 
+#include "data/GlobalData.h"
+#include "data/UiConfig.h"
 #include "support/LevelHarness.h"
 
 #include <cstdlib>
@@ -20,6 +22,14 @@ LevelBuilder mixedLevel() {
         .row(3, "hong lan lan huang huang hong hong lan huang huang")
         .shots({"hong", "lan", "huang"})
         .ballNumber(12);
+}
+
+// The skills the profile holds, over the head-up display's three slots.
+int countOfSkills() {
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getMainSkill();
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    return global.GetXXSkillNum(skills.first) + global.GetXXSkillNum(skills.second) +
+           global.GetXXSkillNum(skills.three);
 }
 
 struct Play {
@@ -51,6 +61,47 @@ TEST(SmartPlayerTest, TheSameSeedPlaysTheSameShotsAndClearsTheField) {
     EXPECT_EQ(first.aims, second.aims);
     EXPECT_EQ(first.bubblesLeft, second.bubblesLeft);
     EXPECT_LT(first.bubblesLeft, 42 - 5) << "the shots popped or cut off more than they added";
+}
+
+TEST(SmartPlayerTest, SpendsASkillOnlyWhenTheLevelNeedsIt) {
+    struct Case {
+        int shotsLeft;
+        int goalLeft;
+        bool needs;
+    };
+    const Case cases[] = {
+        {30, 5, false}, // plenty of shots: keep the skills
+        {7, 7, false},  // just enough shots for the goal still
+        {6, 5, true},   // running out
+        {12, 13, true}, // more goal left than shots
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SmartPlayer::needsASkill(c.shotsLeft, c.goalLeft), c.needs)
+            << c.shotsLeft << " shots, " << c.goalLeft << " goal left";
+    }
+}
+
+TEST(SmartPlayerTest, TapsTheSkillThatBeatsThePlainShotsWhenTheShotsRunOut) {
+    // A wall of mixed pairs that no single plain shot clears much of, and four shots: the player
+    // spends a skill through its picture, and the profile's count of it goes down by one.
+    srand48(3);
+    LevelHarness h;
+    ASSERT_TRUE(h.open(LevelBuilder()
+                           .row(0, "hong hong lan lan huang huang hong hong lan lan huang")
+                           .row(1, "lan huang hong lan huang hong lan huang hong lan")
+                           .row(2, "huang lan hong huang lan hong huang lan hong huang lan")
+                           .shots({"zi"})
+                           .ballNumber(4)));
+    h.dismissTutorial();
+    const int held = countOfSkills();
+    SmartPlayer player(0.0f);
+    ASSERT_TRUE(h.runUntil([&] { return player.shotsFired() >= 1; }, 4000));
+    int armed = 0;
+    for (int k : player.skillsArmed()) {
+        armed += k;
+    }
+    EXPECT_EQ(armed, 1);
+    EXPECT_EQ(countOfSkills(), held - 1);
 }
 
 } // namespace
