@@ -37,7 +37,7 @@ def target_win_rate(number):
     if LEVELS[number]["teaches"]:
         return 1.0
     page, place = (number - 1) // 6 + 1, (number - 1) % 6 + 1
-    return 0.97 - 0.035 * (page - 1) - 0.04 * (place - 1) - (0.08 if place == 6 else 0.0)
+    return 0.97 - 0.035 * (page - 1) - 0.04 * (place - 1) - (0.12 if place == 6 else 0.0)
 
 
 def star_shares(number):
