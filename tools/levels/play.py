@@ -22,21 +22,38 @@ RESOURCES = os.path.join(BUILD, "Resources")
 FRAMES = 18000
 
 
-def resources_with_levels(levels):
+def resources_with_levels(levels, skills=False):
     """A resource folder that is the built one with the level files levels ({number: text}) in
-    place of its own; the caller removes it. None keeps the built folder."""
-    if not levels:
+    place of its own and, unless skills, a first profile without the skills a new player is given;
+    the caller removes it. None keeps the built folder.
+
+    The levels are measured without those skills: a new profile's boosters win any level in its
+    last six shots, and a player has them once, not on every level."""
+    if not levels and skills:
         return None
     folder = tempfile.mkdtemp(prefix="quellmoor-levels-")
     for name in os.listdir(RESOURCES):
-        if name != "Level":
+        if name not in ("Level", "UI"):
             os.symlink(os.path.join(RESOURCES, name), os.path.join(folder, name))
-    os.mkdir(os.path.join(folder, "Level"))
-    for name in os.listdir(os.path.join(RESOURCES, "Level")):
-        shutil.copy(os.path.join(RESOURCES, "Level", name), os.path.join(folder, "Level", name))
-    for number, text in levels.items():
-        with open(os.path.join(folder, "Level", "Level_%d.json" % number), "w") as f:
+    for name in ("Level", "UI"):
+        os.mkdir(os.path.join(folder, name))
+        for entry in os.listdir(os.path.join(RESOURCES, name)):
+            os.symlink(os.path.join(RESOURCES, name, entry), os.path.join(folder, name, entry))
+    for number, text in (levels or {}).items():
+        path = os.path.join(folder, "Level", "Level_%d.json" % number)
+        if os.path.lexists(path):
+            os.remove(path)
+        with open(path, "w") as f:
             f.write(text)
+    if not skills:
+        config_path = os.path.join(folder, "UI", "ui_cfg.json")
+        with open(os.path.join(RESOURCES, "UI", "ui_cfg.json")) as f:
+            config = json.load(f)
+        for skill in config.get("initskill", []):
+            skill["num"] = 0
+        os.remove(config_path)
+        with open(config_path, "w") as f:
+            json.dump(config, f, indent=1)
     return folder
 
 
@@ -61,7 +78,14 @@ def play_one(level, seed, resources=None, host=HOST):
 
 
 def play_all(levels, seeds, jobs=None, resources=None, progress=None):
-    """Plays every level of levels with every seed of seeds; returns {level: [outcome, ...]}."""
+    """Plays every level of levels with every seed of seeds; returns {level: [outcome, ...]}.
+    Without resources, the built levels are played by a player without skills."""
+    if resources is None:
+        own = resources_with_levels(None)
+        try:
+            return play_all(levels, seeds, jobs, own, progress)
+        finally:
+            shutil.rmtree(own)
     jobs = jobs or os.cpu_count() or 2
     plays = [(level, seed) for level in levels for seed in seeds]
     results = {level: [] for level in levels}

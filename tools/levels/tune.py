@@ -3,12 +3,16 @@
 
     tools/levels/tune.py [--seeds N] [--jobs N] [--levels 1-60]
 
-Two passes over seeds of its own (not the report's, so the report measures rather than repeats):
+Passes over seeds of its own (not the report's, so the report measures rather than repeats):
 1. With far more shots than any level needs, the bot plays each level; the shots it used to win
-   give the level's shots: every seed's win for a teaching level, and a share of the seeds that
-   falls along each map page and over the set for the others (the win-rate curve below).
-2. With those shots, the scores of the bot's wins set the stars: one star for every win, two and
-   three for fewer wins the later the level.
+   give the level's first shots: every seed's win for a teaching level, and a share of the seeds
+   that falls along each map page and over the set for the others (the win-rate curve below).
+2. The bot plays with those shots, and again with what that play says: a bot short of shots
+   spends its skills, so it needs fewer than it used with shots to spare. Each play shows how many
+   shots each seed's win needed (the shots less those left), and the level takes the share of
+   seeds the curve wants of them; a level won too rarely gets more.
+3. The last play's scores set the stars: one star for every win, two and three for fewer wins the
+   later the level.
 Then generate.py writes the levels. Needs the release build of the desktop host.
 """
 
@@ -29,6 +33,12 @@ PROBE_SHOTS = 60
 FIRST_SEED = 1001
 # Teaching levels leave room to try the new thing out.
 TEACHING_SHOTS = 15
+# The first star's score as a share of the lowest score the bot won with.
+STAR1_SHARE = 0.5
+# The fewest shots a level gives.
+MIN_SHOTS = 6
+# Plays with the level's own shots: each sets the shots of the next, the last one the stars.
+ROUNDS = 3
 
 
 def target_win_rate(number):
@@ -37,7 +47,7 @@ def target_win_rate(number):
     if LEVELS[number]["teaches"]:
         return 1.0
     page, place = (number - 1) // 6 + 1, (number - 1) % 6 + 1
-    return 0.97 - 0.035 * (page - 1) - 0.04 * (place - 1) - (0.12 if place == 6 else 0.0)
+    return 0.97 - 0.04 * (page - 1) - 0.05 * (place - 1) - (0.12 if place == 6 else 0.0)
 
 
 def star_shares(number):
@@ -90,7 +100,20 @@ def choose_shots(number, outcomes):
     shots = quantile(needed, target)
     if shots >= 10 ** 6:
         shots = max(used)
-    return max(shots, 8), used
+    return max(shots, MIN_SHOTS), used
+
+
+def refine_shots(number, shots, outcomes):
+    """The shots of a level whose bot played outcomes with shots: each win needed the shots it had
+    less those left; a level won by too few of the seeds gets an eighth more."""
+    if LEVELS[number]["teaches"]:
+        return shots
+    target = target_win_rate(number)
+    needed = sorted(shots - o["shotsLeft"] if o.get("won") else 10 ** 6 for o in outcomes)
+    wins = sum(1 for o in outcomes if o.get("won"))
+    if wins < target * len(outcomes) - 1:
+        return shots + max(1, shots // 8)
+    return max(MIN_SHOTS, min(shots, quantile(needed, target)))
 
 
 def choose_stars(number, outcomes):
@@ -98,7 +121,9 @@ def choose_stars(number, outcomes):
     if not scores:
         return None
     two, three = star_shares(number)
-    star1 = max(100, int(min(scores) * 0.9) // 100 * 100)
+    # A level ended with fewer points than one star is lost, so the first star lies well under
+    # every win's score: a seed of the report's that the bot wins must not lose on points.
+    star1 = max(100, int(min(scores) * STAR1_SHARE) // 100 * 100)
     star2 = max(star1 + 500, quantile(scores, 1 - two) // 500 * 500)
     star3 = max(star2 + 500, quantile(scores, 1 - three) // 500 * 500)
     return [star1, star2, star3]
@@ -128,7 +153,16 @@ def main():
         print("level %2d: won %2d/%d with %d shots, used %d-%d -> %d shots" % (
             n, len(used), len(seeds), PROBE_SHOTS, min(used), max(used), shots))
 
-    scored = run(numbers, chosen, seeds, args.jobs, "stars")
+    for round in range(1, ROUNDS + 1):
+        scored = run(numbers, chosen, seeds, args.jobs, "round %d" % round)
+        if round == ROUNDS:
+            break
+        for n in numbers:
+            old = chosen[str(n)]["shots"]
+            chosen[str(n)]["shots"] = refine_shots(n, old, scored[n])
+            wins = sum(1 for o in scored[n] if o.get("won"))
+            print("level %2d: won %2d/%d with %d shots -> %d shots" % (n, wins, len(seeds), old, chosen[str(n)]["shots"]))
+
     for n in numbers:
         stars = choose_stars(n, scored[n])
         if stars is None:
