@@ -47,7 +47,9 @@ def target_win_rate(number):
     if LEVELS[number]["teaches"]:
         return 1.0
     page, place = (number - 1) // 6 + 1, (number - 1) % 6 + 1
-    return 0.97 - 0.04 * (page - 1) - 0.05 * (place - 1) - (0.12 if place == 6 else 0.0)
+    # The last page, the castle, is the set's climax: a step harder than the pages before it.
+    final = 0.06 if page == len(LEVELS) // 6 else 0.0
+    return 0.97 - 0.04 * (page - 1) - 0.05 * (place - 1) - (0.12 if place == 6 else 0.0) - final
 
 
 def star_shares(number):
