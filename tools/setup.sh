@@ -19,6 +19,8 @@ packages=(
   # the web build and its browser test: the compiler, the package tools that fetch and unpack
   # Debian's box2d and pugixml sources for it, the browser
   emscripten dpkg-dev chromium python3
+  # the level report's chart (tools/levels)
+  python3-matplotlib
 )
 
 missing=()

@@ -96,7 +96,7 @@ TEST_F(GameAssetsTest, EveryLevelIsPlayableWithTheTables) {
                 gemCores += cell.I == 0 ? 1 : 0;
             }
         }
-        EXPECT_GE(lowestRow, 7) << "a real field";
+        EXPECT_GE(lowestRow, 6) << "a real field: seven rows at least";
         for (const DOWNDATA& tile : level.getTiles()) {
             EXPECT_EQ(tile.key, "star");
             EXPECT_TRUE(cells.count({tile.x, tile.y})) << "a tile starts covered";
@@ -123,7 +123,8 @@ TEST_F(GameAssetsTest, EveryLevelIsPlayableWithTheTables) {
         }
         EXPECT_LT(level.getStar1(), level.getStar2());
         EXPECT_LT(level.getStar2(), level.getStar3());
-        EXPECT_GE(level.getBallNumber(), 20);
+        // The bot's play sets the shots (tools/levels/tune.py), six at the fewest.
+        EXPECT_GE(level.getBallNumber(), 6);
     }
     EXPECT_EQ(goalKinds, (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(warnings_.empty());

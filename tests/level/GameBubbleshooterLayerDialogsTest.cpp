@@ -424,11 +424,12 @@ TEST_F(GameBubbleshooterLayerDialogsTest, WaysOutSetTheLevelAndTheLoadingScenesF
         int levelAfter;
         bool giftFlags;
     };
-    // Five level files, five playable levels.
+    // Sixty level files, sixty playable levels; past the fifth, ways on go through the gift box.
     const Case cases[] = {
-        {5, "result_next_msg", 5, false},  {4, "result_next_msg", 5, false},
-        {5, "pause_replay_msg", 5, false}, {6, "result_replay_msg", 6, true},
-        {3, "pause_menu_msg", 3, true},    {3, "result_continue_msg", 3, true},
+        {60, "result_next_msg", 60, true},  {59, "result_next_msg", 60, true},
+        {4, "result_next_msg", 5, false},   {5, "pause_replay_msg", 5, false},
+        {60, "pause_replay_msg", 60, true}, {61, "result_replay_msg", 61, true},
+        {3, "pause_menu_msg", 3, true},     {3, "result_continue_msg", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + std::string(" at ") + std::to_string(c.level));

@@ -76,10 +76,10 @@ public final class HostTest {
         check(OpMain.calls().contains("hiddenIcon"), "the start screen takes its icon away for the map");
         check(GameRenderer.nativeWidgetPosition("btn_play") == null, "the start screen is gone");
 
-        GameRenderer.nativeOpenLevel(4); // a level without a tutorial, which would hold the back key
+        GameRenderer.nativeOpenLevel(6); // a level without a tutorial, which would hold the back key
         frames(240);
-        check(GameRenderer.nativeQuery("layer") == 41, "level 4 runs");
-        check(UmengEvent.events().contains("into_level level_id 4"), "the level reported its start: " + UmengEvent.events());
+        check(GameRenderer.nativeQuery("layer") == 41, "level 6 runs");
+        check(UmengEvent.events().contains("into_level level_id 6"), "the level reported its start: " + UmengEvent.events());
         OpMain.clearCalls();
         GameRenderer.nativeOnBackPressed();
         frames(60);
