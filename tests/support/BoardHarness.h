@@ -284,6 +284,27 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
+    /// Leaves only the game's level files 1 to count in sight (behind the ones written here), so
+    /// that a test can ship fewer levels than the game does: the game counts level files up to the
+    /// first one missing.
+    void hideShippedLevelsAbove(int count) {
+        namespace fs = std::filesystem;
+        const fs::path view = fs::path(tempDir_) / ".shipped";
+        fs::remove_all(view);
+        fs::create_directories(view / "Level");
+        for (const fs::directory_entry& entry : fs::directory_iterator(resourcesDir())) {
+            if (entry.path().filename() != "Level") {
+                fs::create_symlink(entry.path(), view / entry.path().filename());
+            }
+        }
+        for (int number = 1; number <= count; ++number) {
+            const std::string name = "Level_" + std::to_string(number) + ".json";
+            if (fs::exists(fs::path(resourcesDir()) / "Level" / name)) {
+                fs::create_symlink(fs::path(resourcesDir()) / "Level" / name, view / "Level" / name);
+            }
+        }
+        stage::FileUtils::getInstance().setSearchPaths({tempDir_, view.string()});
+    }
     /// Writes level as the level file of number.
     void writeLevel(const LevelBuilder& level, int number) const {
         writeFile("Level/Level_" + std::to_string(number) + ".json", level.json());

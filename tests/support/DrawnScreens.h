@@ -29,8 +29,8 @@
 
 namespace draw_test {
 
-/// The level played: the first one without a tutorial over it.
-constexpr int kLevel = 4;
+/// The level played: the first one without a tutorial over it (the guide pages of ui_cfg.json).
+constexpr int kLevel = 6;
 
 /// The screens drawn.
 enum class Screen { Level, Map, Dialog };
@@ -62,12 +62,13 @@ public:
         AppDelegate::applyScreenLayout(director.getFrameSize());
         AppDelegate::writeFirstLaunchSettings();
         (void)preloadLevelAssets(); // a file that did not load has said so
-        UserData::sharedUserData()->setCurrentLevel(kLevel);
         if (screen == Screen::Map) {
+            // A new player's map: it opens on the first block of levels.
             director.runWithScene(MainBubbleScene::scene(1));
             frames(90); // the map has loaded and scrolled into place
             return;
         }
+        UserData::sharedUserData()->setCurrentLevel(kLevel);
         director.runWithScene(GameBubbleScene::scene());
         frames(200); // the intro scroll is over: the level is in play
         if (screen == Screen::Dialog) {

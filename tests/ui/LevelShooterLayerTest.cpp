@@ -51,6 +51,7 @@ protected:
     // data read again from them.
     void useLevels(int levelFiles, int levelCount) {
         const std::string level = readResource("Level/Level_1.json");
+        harness.hideShippedLevelsAbove(0);
         for (int n = 1; n <= levelFiles; ++n) {
             harness.writeFile("Level/Level_" + std::to_string(n) + ".json", level);
         }
