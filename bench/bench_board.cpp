@@ -21,7 +21,10 @@
 //   BM_CuttingFrame/simulated_frame  the director's whole frame, with drawing off as in the
 //                    simulation mode, of only the frames in which a shot cuts its block off (the
 //                    attach, the pops, the fall check and the cut-off bubbles turned loose), over
-//                    three plays; worst_us is the slowest of them.
+//                    three plays; worst_us is the slowest of them, and worst_median_us the
+//                    slowest cut when each of the fifteen is taken at its median over the plays:
+//                    on a shared machine a single frame can be slowed by others, the median of a
+//                    cut that recurs in every play much less so.
 
 #include "app/GameBubbleScene.h"
 #include "board/BoardTags.h"
@@ -53,6 +56,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -310,6 +314,9 @@ public:
         return true;
     }
 
+    /// The blocks cut off so far in this play.
+    int cutsSoFar() const { return cuts_; }
+
     /// Plays on until a frame ends with cut-off bubbles falling and gives that frame's figures;
     /// with withBareStep, also the bare physics step of a copy of the world taken before the frame.
     /// PlayOver once the last cut's bubbles have landed.
@@ -443,6 +450,7 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     // The cut is timed as the simulation mode runs it: nothing drawn.
     stage::Director::getInstance().setDrawingEnabled(figure != Figure::CutFrame);
     double worst = 0.0;
+    std::vector<std::vector<double>> byCut(static_cast<std::size_t>(kBlocks));
     double bodies = 0.0;
     double contacts = 0.0;
     double falling = 0.0;
@@ -466,6 +474,9 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
                                                              : frame.wholeFrame;
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
+        if (figure == Figure::CutFrame) {
+            byCut[static_cast<std::size_t>(play->cutsSoFar() - 1)].push_back(seconds);
+        }
         bodies += frame.bodies;
         contacts += frame.contacts;
         falling += frame.fallingBodies;
@@ -474,6 +485,16 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
     state.counters["falling"] = benchmark::Counter(falling, benchmark::Counter::kAvgIterations);
     state.counters["worst_us"] = worst * 1e6;
+    if (figure == Figure::CutFrame) {
+        double worstMedian = 0.0;
+        for (std::vector<double>& times : byCut) {
+            if (!times.empty()) {
+                std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+                worstMedian = std::max(worstMedian, times[times.size() / 2]);
+            }
+        }
+        state.counters["worst_median_us"] = worstMedian * 1e6;
+    }
     stage::Director::getInstance().setDrawingEnabled(true);
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -66,13 +67,17 @@ void BM_SimulatedFrames(benchmark::State& state) {
         };
         openLevel();
         bool ended = false;
-        LevelEndWatch watch(kSeed, [&](const LevelOutcome&) { ended = true; });
+        // A watch reports one end only: every attempt gets its own, or the frames after the second
+        // attempt's end would all be the result dialog's, which cost next to nothing.
+        std::optional<LevelEndWatch> watch;
+        watch.emplace(kSeed, [&](const LevelOutcome&) { ended = true; });
         AutoPlayer player(kShotInterval, kFirstShot, kAim, kSeed);
         for (auto _ : state) {
             director.mainLoop();
             if (ended) {
                 ended = false;
-                openLevel(); // the watch sees the new attempt's controller from its next frame
+                openLevel();
+                watch.emplace(kSeed, [&](const LevelOutcome&) { ended = true; });
             }
         }
         state.SetItemsProcessed(state.iterations());

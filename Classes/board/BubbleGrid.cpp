@@ -66,6 +66,12 @@ void BubbleGrid::makeIndex() {
     indexed_ = true;
 }
 
+void BubbleGrid::makeIndexNow() {
+    if (!indexed_) {
+        makeIndex();
+    }
+}
+
 bool BubbleGrid::removeFromList(Bubble* bubble) {
     if (!indexed_) {
         makeIndex();

@@ -44,6 +44,10 @@ public:
     /// time once the list's index is made (at the first removal): a cut-off branch takes dozens out
     /// of a list of a thousand or more in one frame.
     bool removeFromList(Bubble* bubble);
+    /// Makes the list's index now rather than at the first removal: the board in play does so once
+    /// its field is set up, so that the first pop of a level does not index a field of two
+    /// thousand bubbles in the frame of the shot. Nothing when the index is made.
+    void makeIndexNow();
 
     float getFieldOffset() const { return fieldOffset_; }
     void setFieldOffset(float offset) { fieldOffset_ = offset; }

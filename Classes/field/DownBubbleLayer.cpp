@@ -105,6 +105,7 @@ bool DownBubbleLayer::Init(MapLayer* map) {
     initGatherBody();
     initCollideBody();
     furballs_.fill(nullptr);
+    MaoQiu::preloadPictures();
     return true;
 }
 

@@ -30,6 +30,13 @@ stage::Vec2 MaoQiu::slotPosition(int slot) {
     return slot >= 0 && slot < 6 ? kSlots[slot] : stage::Vec2{};
 }
 
+void MaoQiu::preloadPictures() {
+    for (const char* name : kArmatures) {
+        // The cache keeps the pictures for the level; the armature itself is not needed.
+        (void)stage::Armature::create(name);
+    }
+}
+
 bool MaoQiu::init(int slot, MapLayer* map) {
     if (!Node::init() || !map || slot < 0 || slot >= 6) {
         return false;

@@ -59,6 +59,9 @@ public:
     static MaoQiu* ofHolder(const stage::Node* node);
     /// Where furball slots sit, 0-5.
     static stage::Vec2 slotPosition(int slot);
+    /// Reads the pictures of all three furball colours into the texture cache: the first furball
+    /// of a colour would otherwise read them from disk in the frame of the shot that makes it.
+    static void preloadPictures();
 
 private:
     void setArmature(const char* name, const char* appear);

@@ -189,4 +189,5 @@ void MoveBubbleLayer::initEnd() {
     map_->initReadyBubble();
     map_->launcher().setIsLauncherReady(true);
     map_->setIsSetUpFinished(true);
+    map_->grid().makeIndexNow();
 }

@@ -135,6 +135,8 @@ void GameBubbleshooterLayer::buildHud() {
     placeStars();
 
     const UiConfig& config = *UiConfig::getInstance();
+    preloadScoreLabelPictures(scoreStyles(config.getScoreParams()));
+    preloadScoreLabelPictures(scoreStyles(config.getBigScoreParams()));
     const LAVEBUBBLEPARAM& shots = config.getLaveBubbleParam();
     shotsLabel_ = stage::LabelAtlas::create("0 ", shots.atlaspng, shots.width, shots.height, '0');
     if (shotsLabel_) {

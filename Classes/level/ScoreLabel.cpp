@@ -1,6 +1,7 @@
 #include "level/ScoreLabel.h"
 
 #include "data/UiConfig.h"
+#include "stage/Director.h"
 #include "stage/EaseActions.h"
 #include "stage/FadeActions.h"
 #include "stage/InstantActions.h"
@@ -8,6 +9,7 @@
 #include "stage/MoveActions.h"
 #include "stage/ScaleActions.h"
 #include "stage/Sequence.h"
+#include "stage/TextureCache.h"
 
 #include <string>
 
@@ -45,4 +47,11 @@ void showScoreLabel(stage::Node* layer, int value, const stage::Vec2& position,
         stage::FadeOut::create(style->displaytime * 0.3f),
         stage::RemoveSelf::create(),
     }));
+}
+
+void preloadScoreLabelPictures(const std::vector<const SCOREPARAM*>& styles) {
+    stage::TextureCache& textures = stage::Director::getInstance().getTextureCache();
+    for (const SCOREPARAM* style : styles) {
+        (void)textures.addImage(style->atlaspng);
+    }
 }

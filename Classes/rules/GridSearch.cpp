@@ -4,6 +4,7 @@
 #include "board/BubbleGrid.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -71,26 +72,30 @@ std::vector<RowCol> cutOffCells(const BubbleGrid& grid) {
     };
     // Only which cells the top reaches matters, not the order they are met in: one walk from the
     // whole top row with a stack, each attached bubble taken once, instead of a search per bubble.
+    // The stack holds each cell at most once, so it fits a fixed array of cell numbers on the call
+    // stack: a heap block that size, asked for in the frame that frees a cut-off block's nodes, made
+    // the allocator sort all of that freed memory first.
     CellSet linked;
-    std::vector<RowCol> stack;
-    stack.reserve(static_cast<std::size_t>(kGridRows * kGridColumns));
+    std::array<std::uint16_t, static_cast<std::size_t>(kGridRows * kGridColumns)> stack;
+    std::size_t depth = 0;
+    auto push = [&](const RowCol& c) {
+        linked.insert(c);
+        stack[depth++] = static_cast<std::uint16_t>(c.row * kGridColumns + c.col);
+    };
     for (int col = 0; col < columnsInRow(0); ++col) {
         if (attached(RowCol{0, col})) {
-            stack.push_back(RowCol{0, col});
-            linked.insert(stack.back());
+            push(RowCol{0, col});
         }
     }
-    if (stack.empty()) {
+    if (depth == 0) {
         // Nothing hangs from the top any more: the whole field goes.
         return cellsWhere(attached);
     }
-    while (!stack.empty()) {
-        const RowCol c = stack.back();
-        stack.pop_back();
-        forEachNeighbour(c, [&](const RowCol& n) {
+    while (depth > 0) {
+        const int cell = stack[--depth];
+        forEachNeighbour(RowCol{cell / kGridColumns, cell % kGridColumns}, [&](const RowCol& n) {
             if (!linked.contains(n) && attached(n)) {
-                linked.insert(n);
-                stack.push_back(n);
+                push(n);
             }
         });
     }
