@@ -24,6 +24,9 @@ namespace {
 
 // Text pictures larger than this are cut: a typo in a font size must not allocate gigabytes.
 constexpr int kLargestTextPicture = 4096;
+// Glyphs are rasterised at most this many pixels to the em: each glyph is a picture of its own, and
+// one of a huge font size would be as large as a text picture never may be.
+constexpr float kLargestGlyphPixels = 512.0f;
 
 std::uint32_t readBigEndian(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -193,15 +196,22 @@ void Label::setAlignment(TextAlignment alignment) {
 }
 
 void Label::render() {
-    if (!font_ || fontSize_ <= 0.0f || text_.empty()) {
+    if (!font_ || !(fontSize_ > 0.0f) || text_.empty()) { // a NaN size draws nothing too
         setTexture(nullptr);
         return;
     }
     // Rasterised at the screen's pixel size, not the design size, so that text stays sharp when
     // the design resolution is stretched onto a larger screen.
     rasterScale_ = std::clamp(Director::getInstance().getContentScale(), 0.25f, 4.0f);
+    float pixelSize = fontSize_ * rasterScale_;
+    if (pixelSize > kLargestGlyphPixels) {
+        STAGE_LOG_WARN("label", "%s: font size %g is drawn at %g, the largest there is", fontFile_.c_str(),
+                       static_cast<double>(fontSize_),
+                       static_cast<double>(kLargestGlyphPixels / rasterScale_));
+        pixelSize = kLargestGlyphPixels;
+    }
     const stbtt_fontinfo& font = font_->info;
-    float scale = stbtt_ScaleForMappingEmToPixels(&font, fontSize_ * rasterScale_);
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, pixelSize);
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -216,9 +226,11 @@ void Label::render() {
     }
     float textHeight = lineHeight * static_cast<float>(lines.size());
     Size size{std::ceil(widest / rasterScale_), std::ceil(textHeight / rasterScale_)};
-    int width = std::min(static_cast<int>(std::ceil(widest)), kLargestTextPicture);
-    int height = std::min(static_cast<int>(std::ceil(textHeight)), kLargestTextPicture);
-    if (width < static_cast<int>(std::ceil(widest)) || height < static_cast<int>(std::ceil(textHeight))) {
+    // Cut in floats: a long enough text is wider than any int.
+    const float largest = static_cast<float>(kLargestTextPicture);
+    int width = static_cast<int>(std::min(std::ceil(widest), largest));
+    int height = static_cast<int>(std::min(std::ceil(textHeight), largest));
+    if (std::ceil(widest) > largest || std::ceil(textHeight) > largest) {
         STAGE_LOG_WARN("label", "%s: text of %gx%g pixels cut to %dx%d", fontFile_.c_str(),
                        static_cast<double>(widest), static_cast<double>(textHeight), width, height);
         size = Size{static_cast<float>(width) / rasterScale_, static_cast<float>(height) / rasterScale_};
@@ -240,6 +252,15 @@ void Label::render() {
         for (std::size_t k = 0; k < line.glyphs.size(); ++k) {
             float penX = lineStart + line.penX[k];
             float whole = std::floor(penX);
+            int boxLeft = 0;
+            int boxTop = 0;
+            int boxRight = 0;
+            int boxBottom = 0;
+            stbtt_GetGlyphBitmapBoxSubpixel(&font, line.glyphs[k], scale, scale, penX - whole, 0.0f, &boxLeft,
+                                            &boxTop, &boxRight, &boxBottom);
+            if (static_cast<int>(whole) + boxLeft >= width || baselineY + boxTop >= height) {
+                continue; // in the part of a long text that was cut: not worth rasterising
+            }
             int glyphWidth = 0;
             int glyphHeight = 0;
             int offsetX = 0;
