@@ -230,9 +230,11 @@ TEST_F(LabelTest, AHugeFontSizeIsDrawnAtTheLargestSizeThereIs) {
         stage::Label* label = stage::Label::create("W\nW", kFont, size);
         ASSERT_NE(label, nullptr) << size;
         ASSERT_NE(label->getTexture(), nullptr) << size;
-        EXPECT_LE(label->getTexture()->getPixelsWide(), 4096) << size;
-        EXPECT_LE(label->getTexture()->getPixelsHigh(), 4096) << size;
-        EXPECT_GT(inkIn(*label, 0, label->getTexture()->getPixelsWide(), 0, 64), 0) << "the text is drawn";
+        EXPECT_EQ(label->getContentSize().height, std::ceil(2 * 512 * kLineHeightPerEm))
+            << "512 pixels to the em";
+        const int width = label->getTexture()->getPixelsWide();
+        const int height = label->getTexture()->getPixelsHigh();
+        EXPECT_GT(inkIn(*label, 0, width, 0, height), 0) << "the text is drawn";
         ASSERT_FALSE(warnings_.empty()) << size;
         EXPECT_NE(warnings_[0].find("font size"), std::string::npos) << warnings_[0];
     }
