@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stb_truetype.h>
 #include <unordered_map>
@@ -27,6 +28,32 @@ constexpr int kLargestTextPicture = 4096;
 // Glyphs are rasterised at most this many pixels to the em: each glyph is a picture of its own, and
 // one of a huge font size would be as large as a text picture never may be.
 constexpr float kLargestGlyphPixels = 512.0f;
+
+// Puts a glyph's bitmap into the picture at (left, top), clipped to it. Neighbouring glyphs may
+// overlap (kerning, accents): the darker ink is kept.
+void blendGlyph(std::vector<std::uint8_t>& ink, int width, int height, const unsigned char* bitmap,
+                int glyphWidth, int glyphHeight, int left, int top) {
+    const int firstX = std::max(0, -left);
+    const int endX = std::min(glyphWidth, width - left);
+    const int firstY = std::max(0, -top);
+    const int endY = std::min(glyphHeight, height - top);
+    for (int y = firstY; y < endY; ++y) {
+        const unsigned char* from = bitmap + static_cast<std::ptrdiff_t>(y) * glyphWidth;
+        std::uint8_t* to = ink.data() + static_cast<std::ptrdiff_t>(top + y) * width;
+        for (int x = firstX; x < endX; ++x) {
+            to[left + x] = std::max(to[left + x], from[x]);
+        }
+    }
+}
+
+// The picture of a text: white, with the ink as its alpha.
+std::vector<std::uint8_t> whiteWithInk(const std::vector<std::uint8_t>& ink) {
+    std::vector<std::uint8_t> rgba(ink.size() * 4, 255);
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        rgba[i * 4 + 3] = ink[i];
+    }
+    return rgba;
+}
 
 std::uint32_t readBigEndian(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -273,33 +300,12 @@ void Label::render() {
             }
             int left = static_cast<int>(whole) + offsetX;
             int top = baselineY + offsetY;
-            // Neighbouring glyphs may overlap (kerning, accents): keep the darker ink.
-            for (int y = 0; y < glyphHeight; ++y) {
-                int ty = top + y;
-                if (ty < 0 || ty >= height) {
-                    continue;
-                }
-                for (int x = 0; x < glyphWidth; ++x) {
-                    int tx = left + x;
-                    if (tx < 0 || tx >= width) {
-                        continue;
-                    }
-                    std::uint8_t& cell = ink[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
-                                             static_cast<std::size_t>(tx)];
-                    cell = std::max(cell, bitmap[y * glyphWidth + x]);
-                }
-            }
+            blendGlyph(ink, width, height, bitmap, glyphWidth, glyphHeight, left, top);
             stbtt_FreeBitmap(bitmap, nullptr);
         }
     }
 
-    std::vector<std::uint8_t> rgba(ink.size() * 4);
-    for (std::size_t i = 0; i < ink.size(); ++i) {
-        rgba[i * 4 + 0] = 255;
-        rgba[i * 4 + 1] = 255;
-        rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = ink[i];
-    }
+    const std::vector<std::uint8_t> rgba = whiteWithInk(ink);
     Texture* texture = Texture::createWithPixels(width, height, rgba.data(), "label:" + text_);
     setTexture(texture);
     setContentSize(size); // design units, whatever the picture's pixels (or a refused picture)
