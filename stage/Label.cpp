@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stb_truetype.h>
 #include <unordered_map>
@@ -24,6 +25,35 @@ namespace {
 
 // Text pictures larger than this are cut: a typo in a font size must not allocate gigabytes.
 constexpr int kLargestTextPicture = 4096;
+// Glyphs are rasterised at most this many pixels to the em: each glyph is a picture of its own, and
+// one of a huge font size would be as large as a text picture never may be.
+constexpr float kLargestGlyphPixels = 512.0f;
+
+// Puts a glyph's bitmap into the picture at (left, top), clipped to it. Neighbouring glyphs may
+// overlap (kerning, accents): the darker ink is kept.
+void blendGlyph(std::vector<std::uint8_t>& ink, int width, int height, const unsigned char* bitmap,
+                int glyphWidth, int glyphHeight, int left, int top) {
+    const int firstX = std::max(0, -left);
+    const int endX = std::min(glyphWidth, width - left);
+    const int firstY = std::max(0, -top);
+    const int endY = std::min(glyphHeight, height - top);
+    for (int y = firstY; y < endY; ++y) {
+        const unsigned char* from = bitmap + static_cast<std::ptrdiff_t>(y) * glyphWidth;
+        std::uint8_t* to = ink.data() + static_cast<std::ptrdiff_t>(top + y) * width;
+        for (int x = firstX; x < endX; ++x) {
+            to[left + x] = std::max(to[left + x], from[x]);
+        }
+    }
+}
+
+// The picture of a text: white, with the ink as its alpha.
+std::vector<std::uint8_t> whiteWithInk(const std::vector<std::uint8_t>& ink) {
+    std::vector<std::uint8_t> rgba(ink.size() * 4, 255);
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        rgba[i * 4 + 3] = ink[i];
+    }
+    return rgba;
+}
 
 std::uint32_t readBigEndian(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -193,15 +223,22 @@ void Label::setAlignment(TextAlignment alignment) {
 }
 
 void Label::render() {
-    if (!font_ || fontSize_ <= 0.0f || text_.empty()) {
+    if (!font_ || !(fontSize_ > 0.0f) || text_.empty()) { // a NaN size draws nothing too
         setTexture(nullptr);
         return;
     }
     // Rasterised at the screen's pixel size, not the design size, so that text stays sharp when
     // the design resolution is stretched onto a larger screen.
     rasterScale_ = std::clamp(Director::getInstance().getContentScale(), 0.25f, 4.0f);
+    float pixelSize = fontSize_ * rasterScale_;
+    if (pixelSize > kLargestGlyphPixels) {
+        STAGE_LOG_WARN("label", "%s: font size %g is drawn at %g, the largest there is", fontFile_.c_str(),
+                       static_cast<double>(fontSize_),
+                       static_cast<double>(kLargestGlyphPixels / rasterScale_));
+        pixelSize = kLargestGlyphPixels;
+    }
     const stbtt_fontinfo& font = font_->info;
-    float scale = stbtt_ScaleForMappingEmToPixels(&font, fontSize_ * rasterScale_);
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, pixelSize);
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -216,9 +253,11 @@ void Label::render() {
     }
     float textHeight = lineHeight * static_cast<float>(lines.size());
     Size size{std::ceil(widest / rasterScale_), std::ceil(textHeight / rasterScale_)};
-    int width = std::min(static_cast<int>(std::ceil(widest)), kLargestTextPicture);
-    int height = std::min(static_cast<int>(std::ceil(textHeight)), kLargestTextPicture);
-    if (width < static_cast<int>(std::ceil(widest)) || height < static_cast<int>(std::ceil(textHeight))) {
+    // Cut in floats: a long enough text is wider than any int.
+    const float largest = static_cast<float>(kLargestTextPicture);
+    int width = static_cast<int>(std::min(std::ceil(widest), largest));
+    int height = static_cast<int>(std::min(std::ceil(textHeight), largest));
+    if (std::ceil(widest) > largest || std::ceil(textHeight) > largest) {
         STAGE_LOG_WARN("label", "%s: text of %gx%g pixels cut to %dx%d", fontFile_.c_str(),
                        static_cast<double>(widest), static_cast<double>(textHeight), width, height);
         size = Size{static_cast<float>(width) / rasterScale_, static_cast<float>(height) / rasterScale_};
@@ -240,6 +279,15 @@ void Label::render() {
         for (std::size_t k = 0; k < line.glyphs.size(); ++k) {
             float penX = lineStart + line.penX[k];
             float whole = std::floor(penX);
+            int boxLeft = 0;
+            int boxTop = 0;
+            int boxRight = 0;
+            int boxBottom = 0;
+            stbtt_GetGlyphBitmapBoxSubpixel(&font, line.glyphs[k], scale, scale, penX - whole, 0.0f, &boxLeft,
+                                            &boxTop, &boxRight, &boxBottom);
+            if (static_cast<int>(whole) + boxLeft >= width || baselineY + boxTop >= height) {
+                continue; // in the part of a long text that was cut: not worth rasterising
+            }
             int glyphWidth = 0;
             int glyphHeight = 0;
             int offsetX = 0;
@@ -252,33 +300,12 @@ void Label::render() {
             }
             int left = static_cast<int>(whole) + offsetX;
             int top = baselineY + offsetY;
-            // Neighbouring glyphs may overlap (kerning, accents): keep the darker ink.
-            for (int y = 0; y < glyphHeight; ++y) {
-                int ty = top + y;
-                if (ty < 0 || ty >= height) {
-                    continue;
-                }
-                for (int x = 0; x < glyphWidth; ++x) {
-                    int tx = left + x;
-                    if (tx < 0 || tx >= width) {
-                        continue;
-                    }
-                    std::uint8_t& cell = ink[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
-                                             static_cast<std::size_t>(tx)];
-                    cell = std::max(cell, bitmap[y * glyphWidth + x]);
-                }
-            }
+            blendGlyph(ink, width, height, bitmap, glyphWidth, glyphHeight, left, top);
             stbtt_FreeBitmap(bitmap, nullptr);
         }
     }
 
-    std::vector<std::uint8_t> rgba(ink.size() * 4);
-    for (std::size_t i = 0; i < ink.size(); ++i) {
-        rgba[i * 4 + 0] = 255;
-        rgba[i * 4 + 1] = 255;
-        rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = ink[i];
-    }
+    const std::vector<std::uint8_t> rgba = whiteWithInk(ink);
     Texture* texture = Texture::createWithPixels(width, height, rgba.data(), "label:" + text_);
     setTexture(texture);
     setContentSize(size); // design units, whatever the picture's pixels (or a refused picture)

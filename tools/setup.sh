@@ -14,6 +14,8 @@ packages=(
   librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
   # formatting
   clang-format
+  # the fuzz preset: clang with libFuzzer and the sanitizer run-times
+  clang-14 libclang-rt-14-dev
   # the JVM host: libgame.so inside a real JVM (javac, java and jni.h)
   default-jdk-headless
   # the web build and its browser test: the compiler, the package tools that fetch and unpack

@@ -4,9 +4,14 @@
 
 #include "data/HCSVFile.h"
 #include "data/PathPattern.h"
+#include "stage/Log.h"
 
 #include <string>
 #include <vector>
+
+/// The most numbered animation files one record may name: a count read from a damaged table must not
+/// make start-up register files without end (the game's tables name at most 6).
+constexpr int kMaxArmatureFileCount = 64;
 
 /// Records of one item table. Record has text members key and armatureFile and an int
 /// armatureFileCount; readRow makes a record from one row of the file.
@@ -15,7 +20,8 @@ public:
     using RowReader = Record (*)(const HCSVFile& file, int row);
 
     /// Reads path on the first call; later calls do nothing. A file that cannot be read leaves the
-    /// table empty (logged by the reader).
+    /// table empty (logged by the reader). A record naming more than kMaxArmatureFileCount numbered
+    /// files is cut to that many (one log line naming the file and the record's key).
     void load(const std::string& path, RowReader readRow) {
         if (loaded_) {
             return;
@@ -26,7 +32,16 @@ public:
             return;
         }
         for (int row = 1; row < file.getRowCount(); ++row) { // row 0 is the header
-            records_.push_back(readRow(file, row));
+            Record record = readRow(file, row);
+            if (record.armatureFileCount > kMaxArmatureFileCount) {
+                STAGE_LOG_WARN(
+                    "data",
+                    "%s: \"%s\" names %d numbered animation files, more than %d; only the first %d are used",
+                    path.c_str(), record.key.c_str(), record.armatureFileCount, kMaxArmatureFileCount,
+                    kMaxArmatureFileCount);
+                record.armatureFileCount = kMaxArmatureFileCount;
+            }
+            records_.push_back(std::move(record));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -21,6 +22,23 @@ constexpr float kWeldDistanceSquared = (0.5f * b2_linearSlop) * (0.5f * b2_linea
 
 // Box2D asserts on polygons of (nearly) no area; stay well clear of its limit.
 constexpr float kMinimumPolygonArea = 16.0f * b2_epsilon;
+
+// Box2D is made for bodies of centimetres to metres in a world of a few kilometres at most: a
+// finite but huge length (or a tiny ptm ratio that makes one) hangs or asserts inside its step.
+// The game's world is 22.5 m wide.
+constexpr float kLargestLength = 1000.0f;
+// Densities, frictions and restitutions past this make masses and impulses that overflow.
+constexpr float kLargestSetting = 1.0e6f;
+
+bool isWithinWorld(float metres) {
+    return std::fabs(metres) <= kLargestLength; // false for NaN too
+}
+
+std::string numberText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 pugi::xml_node nextElement(pugi::xml_node node) {
     node = node.next_sibling();
@@ -204,6 +222,11 @@ private:
         if (shape.density < 0.0f || shape.friction < 0.0f || shape.restitution < 0.0f) {
             return fail(where + ": density, friction and restitution cannot be negative");
         }
+        if (!(shape.density <= kLargestSetting && shape.friction <= kLargestSetting &&
+              shape.restitution <= kLargestSetting)) {
+            return fail(where + ": density, friction and restitution must be at most " +
+                        numberText(kLargestSetting));
+        }
         if (!readFilterBits(where, dict, "filter_categoryBits", 0, 0xFFFF, shape.filter.categoryBits) ||
             !readFilterBits(where, dict, "filter_maskBits", 0, 0xFFFF, shape.filter.maskBits) ||
             !readFilterBits(where, dict, "filter_groupIndex", INT16_MIN, INT16_MAX,
@@ -246,7 +269,13 @@ private:
                     return fail(where + ", polygon " + std::to_string(index) + ": \"" + point.text().get() +
                                 "\" is not a \"{x,y}\" point");
                 }
-                points.emplace_back(p.x / ptmRatio, p.y / ptmRatio);
+                const b2Vec2 metres(p.x / ptmRatio, p.y / ptmRatio);
+                if (!isWithinWorld(metres.x) || !isWithinWorld(metres.y)) {
+                    return fail(where + ", polygon " + std::to_string(index) + ": point \"" +
+                                point.text().get() + "\" is more than " + numberText(kLargestLength) +
+                                " m from the body");
+                }
+                points.push_back(metres);
             }
             if (points.size() < 3 || points.size() > std::size_t{b2_maxPolygonVertices}) {
                 leftOut_.push_back(where + ", polygon " + std::to_string(index) + " has " +
@@ -278,6 +307,11 @@ private:
         }
         shape.circleRadius = radius / ptmRatio;
         shape.circleCenter.Set(centre.x / ptmRatio, centre.y / ptmRatio);
+        if (!isWithinWorld(shape.circleRadius) || !isWithinWorld(shape.circleCenter.x) ||
+            !isWithinWorld(shape.circleCenter.y)) {
+            return fail(where + ": the circle reaches more than " + numberText(kLargestLength) +
+                        " m from the body");
+        }
         return true;
     }
 

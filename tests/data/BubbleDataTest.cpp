@@ -89,4 +89,13 @@ TEST_F(BubbleDataTest, ANumberedPathTooLongIsLeftOutAndLogged) {
     EXPECT_EQ(warningsContaining("more than the 63"), 3);
 }
 
+TEST_F(BubbleDataTest, AHugeFileCountIsCutAndLogged) {
+    // A damaged count once made start-up register animation files without end.
+    writeFile("CSV/Bubble.csv", "key,c,a,,,,,,n,file,count\nhuge,0,x,,,,,,1,Gem/g%d.ExportJson,2147483647\n");
+    const std::vector<std::string> paths = table().getArmatureFilePaths();
+    ASSERT_EQ(paths.size(), static_cast<std::size_t>(kMaxArmatureFileCount));
+    EXPECT_EQ(paths.back(), "Gem/g" + std::to_string(kMaxArmatureFileCount) + ".ExportJson");
+    EXPECT_EQ(warningsContaining("CSV/Bubble.csv: \"huge\" names 2147483647 numbered animation files"), 1);
+}
+
 } // namespace

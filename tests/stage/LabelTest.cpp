@@ -221,6 +221,26 @@ TEST_F(LabelTest, EmptyTextAndZeroSizeDrawNothing) {
     EXPECT_TRUE(backend_->nullRenderer().lastFrame().empty());
 }
 
+TEST_F(LabelTest, AHugeFontSizeIsDrawnAtTheLargestSizeThereIs) {
+    // A font size from a damaged layout once crashed the rasteriser: the picture was cut, but every
+    // glyph was still rasterised at full size.
+    const float sizes[] = {1.0e6f, 3.0e38f, INFINITY};
+    for (float size : sizes) {
+        warnings_.clear();
+        stage::Label* label = stage::Label::create("W\nW", kFont, size);
+        ASSERT_NE(label, nullptr) << size;
+        ASSERT_NE(label->getTexture(), nullptr) << size;
+        EXPECT_EQ(label->getContentSize().height, std::ceil(2 * 512 * kLineHeightPerEm))
+            << "512 pixels to the em";
+        const int width = label->getTexture()->getPixelsWide();
+        const int height = label->getTexture()->getPixelsHigh();
+        EXPECT_GT(inkIn(*label, 0, width, 0, height), 0) << "the text is drawn";
+        ASSERT_FALSE(warnings_.empty()) << size;
+        EXPECT_NE(warnings_[0].find("font size"), std::string::npos) << warnings_[0];
+    }
+    EXPECT_EQ(stage::Label::create("x", kFont, NAN)->getTexture(), nullptr) << "no size, nothing drawn";
+}
+
 TEST_F(LabelTest, TextIsReadAsUtf8) {
     float e = stage::Label::create("e", kFont, 32)->getContentSize().width;
     float eAcute = stage::Label::create("\xC3\xA9", kFont, 32)->getContentSize().width; // é

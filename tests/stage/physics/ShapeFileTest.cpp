@@ -142,6 +142,18 @@ TEST_F(ShapeFileTest, AFaultAnywhereLoadsNothingAndLogsOneLine) {
         {"no fixture type", plist(good + body("bad", "<dict/>")), "unknown fixture type \"\""},
         {"circle without radius", plist(good + body("bad", circleFixture("0"))), "\"radius\""},
         {"circle with bad centre", plist(good + body("bad", circleFixture("8", "{1,}"))), "\"position\""},
+        // Finite but huge values once passed and then hung or asserted inside Box2D's step.
+        {"huge radius", plist(good + body("bad", circleFixture("3e38"))),
+         "the circle reaches more than 1000 m"},
+        {"huge circle centre", plist(good + body("bad", circleFixture("8", "{0,1e9}"))), "more than 1000 m"},
+        {"huge point", plist(good + body("bad", polygonFixture({{"{0,0}", "{1e30,0}", "{0,32}"}}))),
+         "polygon 0: point \"{1e30,0}\" is more than 1000 m from the body"},
+        {"tiny ptm ratio",
+         plist(good, "<key>format</key><integer>1</integer><key>ptm_ratio</key><real>1e-30</real>"),
+         "more than 1000 m"},
+        {"huge density",
+         plist(good + body("bad", polygonFixture({kSquare}, "<key>density</key><real>1e30</real>"))),
+         "must be at most 1e+06"},
     };
     for (const Case& c : cases) {
         lines.clear();
