@@ -1,11 +1,11 @@
 #include "host/Replay.h"
 
+#include "host/TextFile.h"
 #include "stage/Log.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -297,14 +297,11 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
 }
 
 bool loadReplay(const std::string& path, Replay& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!readTextFile(path, text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseReplay(text.str(), out, error)) {
+    if (!parseReplay(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,10 +1,11 @@
 #include "host/Script.h"
 
+#include "host/TextFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -226,14 +227,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!readTextFile(path, text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseScript(text.str(), out, error)) {
+    if (!parseScript(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
