@@ -7,8 +7,12 @@
 
 #include "stage/Geometry.h"
 
+#include <vector>
+
 namespace stage {
+class Node;
 class Scene;
+class Widget;
 } // namespace stage
 class GameBubbleshooterLayer;
 
@@ -23,6 +27,11 @@ public:
     /// Presses at world (design units of the window) and lets go there a few frames later.
     void tap(const stage::Vec2& world);
 };
+
+/// Every widget of the running scene a finger could take now (shown, enabled, touchable), depth first.
+std::vector<stage::Widget*> tappableWidgets(stage::Scene& scene);
+/// The centre of node's content, in world coordinates: where a finger presses it.
+stage::Vec2 centreOf(const stage::Node& node);
 
 /// Taps the first way on that the running dialogs or screens offer; false when there is none.
 bool tapWayOn(stage::Scene& scene, PlayerFinger& finger);

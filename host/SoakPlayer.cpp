@@ -1,0 +1,298 @@
+#include "SoakPlayer.h"
+
+#include "app/LoadLevelLayer.h"
+#include "bridge/OpJni.h"
+#include "data/GlobalData.h"
+#include "data/UiConfig.h"
+#include "host/DesktopBridge.h"
+#include "level/GameBubbleshooterLayer.h"
+#include "profile/UserData.h"
+#include "stage/Backend.h"
+#include "stage/Director.h"
+#include "stage/Log.h"
+#include "stage/Scene.h"
+#include "stage/Scheduler.h"
+#include "stage/ui/Widget.h"
+#include "ui/GameBubbleResult.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kTimerKey = "soak";
+constexpr int kFps = 60;
+// How long a romp between two attempts goes on, and how often it acts, in frames.
+constexpr int kRompShortest = 2 * kFps;
+constexpr int kRompLongest = 6 * kFps;
+constexpr int kActionGapShortest = 4;
+constexpr int kActionGapLongest = 20;
+// The closing of what a romp left open: a look every so many frames, at most so many looks.
+constexpr int kTidyEvery = 20;
+constexpr int kTidyLooks = 12;
+// A level attempt with no result after this much game time has stalled (the bot plays one in
+// about a minute).
+constexpr int kStallFrames = 15 * 60 * kFps;
+// Attempts in a row at one level before the next level is opened, so that every level comes round
+// even where the bot keeps losing.
+constexpr int kAttemptsPerLevel = 2;
+// The bot's first look after a romp: the buttons the romp pressed are still letting go.
+constexpr float kBotDelay = 0.5f;
+// A second finger; the board follows only the first, the dialogs take any.
+constexpr int kSecondFinger = 1;
+
+// The buttons that close what a romp may leave open, so the bot finds its way on again: the pause
+// dialog, the shops and offers, the rating prompt, the level start dialog is left to the bot.
+constexpr const char* kClosers[] = {"btn_resume", "btn_close", "btn_back"};
+
+// The products a romp buys: the game's coin packs and one the game does not sell.
+constexpr const char* kProducts[] = {"quellmoor.coins1", "quellmoor.coins2", "quellmoor.coins3",
+                                     "quellmoor.coins4", "quellmoor.coins5", "quellmoor.unknown"};
+
+// An event of type that is not a finger's.
+stage::InputEvent key(stage::InputEvent::Type type) {
+    stage::InputEvent event;
+    event.type = type;
+    return event;
+}
+
+GameBubbleResult* runningResult(stage::Scene& scene) {
+    stage::Node* node = scene.getChildByTag(kResultDialogTag);
+    if (!node) {
+        if (GameBubbleshooterLayer* level = levelController(scene)) {
+            node = level->getChildByTag(kResultDialogTag);
+        }
+    }
+    return dynamic_cast<GameBubbleResult*>(node);
+}
+
+} // namespace
+
+std::string soakReportJson(const SoakReport& r) {
+    std::string levels;
+    for (const auto& [level, attempts] : r.levels) {
+        levels += (levels.empty() ? "\"" : ",\"") + std::to_string(level) + "\":" + std::to_string(attempts);
+    }
+    std::string actions;
+    for (const auto& [kind, count] : r.actions) {
+        actions += (actions.empty() ? "\"" : ",\"") + kind + "\":" + std::to_string(count);
+    }
+    char figures[512];
+    std::snprintf(figures, sizeof figures,
+                  "\"attempts\":%d,\"won\":%d,\"stalls\":%d,\"frames\":%u,\"errors\":%d,\"warnings\":%d,"
+                  "\"rssStartKb\":%ld,\"rssFirstKb\":%ld,\"rssEndKb\":%ld,\"widgetsTapped\":%d",
+                  r.attempts, r.won, r.stalls, r.frames, r.errorLines, r.warningLines, r.rssStartKb,
+                  r.rssFirstKb, r.rssEndKb, r.widgetsTapped);
+    return "{" + std::string(figures) + ",\"levels\":{" + levels + "},\"actions\":{" + actions + "}}";
+}
+
+long residentKb() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) {
+        return 0;
+    }
+    long size = 0;
+    long resident = 0;
+    const bool read = std::fscanf(file, "%ld %ld", &size, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+SoakPlayer::SoakPlayer(DesktopBridge& bridge, unsigned seed, double wallSeconds)
+    : bridge_(bridge), random_(seed), wallSeconds_(wallSeconds), started_(std::chrono::steady_clock::now()) {
+    report_.rssStartKb = residentKb();
+    // The log still goes to the standard error as before; the soak only counts what is wrong.
+    stage::setLogSink([this](stage::LogLevel level, const std::string& tag, const std::string& message) {
+        const char* name = "debug";
+        if (level == stage::LogLevel::Error) {
+            ++report_.errorLines;
+            name = "error";
+        } else if (level == stage::LogLevel::Warning) {
+            ++report_.warningLines;
+            name = "warning";
+        } else if (level == stage::LogLevel::Info) {
+            name = "info";
+        }
+        std::fprintf(stderr, "%s [%s] %s\n", name, tag.c_str(), message.c_str());
+    });
+    stage::Director::getInstance().getScheduler().schedule([this](float) { act(); }, this, kTimerKey, 0.0f,
+                                                           stage::kRepeatForever, 0.0f, false);
+}
+
+SoakPlayer::~SoakPlayer() {
+    stage::Director::getInstance().getScheduler().unscheduleAll(this);
+    stage::setLogSink({});
+}
+
+SoakReport SoakPlayer::report() {
+    report_.frames = stage::Director::getInstance().getTotalFrames();
+    report_.rssEndKb = residentKb();
+    report_.widgetsTapped = static_cast<int>(tapped_.size());
+    return report_;
+}
+
+int SoakPlayer::roll(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+void SoakPlayer::act() {
+    stage::Director& director = stage::Director::getInstance();
+    if (wallSeconds_ > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= wallSeconds_) {
+        director.end();
+        return;
+    }
+    ++phaseFrames_;
+    switch (phase_) {
+    case Phase::Level:
+        watchLevel();
+        break;
+    case Phase::Romp:
+        romp();
+        break;
+    case Phase::Tidy:
+        tidy();
+        break;
+    }
+}
+
+void SoakPlayer::watchLevel() {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    GameBubbleResult* result = scene ? runningResult(*scene) : nullptr;
+    if (result && result != lastResult_) {
+        lastResult_ = result;
+        const int level = UserData::sharedUserData()->getCurrentLevel();
+        if (level != level_) {
+            level_ = level;
+            attemptsHere_ = 0;
+        }
+        ++attemptsHere_;
+        ++report_.attempts;
+        report_.won += result->getIsWon() ? 1 : 0;
+        ++report_.levels[level_];
+        if (report_.attempts == 1) {
+            report_.rssFirstKb = residentKb();
+        }
+        startRomp();
+        return;
+    }
+    if (phaseFrames_ >= kStallFrames) {
+        ++report_.stalls;
+        STAGE_LOG_WARN("soak", "level %d: no result after %d frames; the romp takes over", level_,
+                       phaseFrames_);
+        startRomp();
+    }
+}
+
+void SoakPlayer::startRomp() {
+    bot_.reset();
+    phase_ = Phase::Romp;
+    phaseFrames_ = 0;
+    phaseLength_ = roll(kRompShortest, kRompLongest);
+    nextAction_ = roll(kActionGapShortest, kActionGapLongest);
+}
+
+void SoakPlayer::romp() {
+    if (phaseFrames_ >= phaseLength_) {
+        phase_ = Phase::Tidy;
+        phaseFrames_ = 0;
+        return;
+    }
+    if (phaseFrames_ < nextAction_) {
+        return;
+    }
+    nextAction_ = phaseFrames_ + roll(kActionGapShortest, kActionGapLongest);
+    stage::Director& director = stage::Director::getInstance();
+    stage::Scene* scene = director.getRunningScene();
+    if (!scene) {
+        return;
+    }
+    const stage::Size visible = director.getVisibleSize();
+    const stage::Vec2 anywhere{static_cast<float>(roll(0, static_cast<int>(visible.width))),
+                               static_cast<float>(roll(0, static_cast<int>(visible.height)))};
+    const int dice = roll(0, 99);
+    if (dice < 30) {
+        countAction("tap");
+        finger_.tap(anywhere);
+    } else if (dice < 60) {
+        const std::vector<stage::Widget*> widgets = tappableWidgets(*scene);
+        if (widgets.empty()) {
+            return;
+        }
+        stage::Widget* widget =
+            widgets[static_cast<std::size_t>(roll(0, static_cast<int>(widgets.size()) - 1))];
+        countAction("button");
+        tapped_[widget->getName()] = true;
+        finger_.tap(centreOf(*widget));
+    } else if (dice < 68) {
+        countAction("secondFinger");
+        const stage::Vec2 window = anywhere * director.getContentScale();
+        director.queueInputEvent({stage::InputEvent::Type::TouchBegan, kSecondFinger, window});
+        director.queueInputEvent({stage::InputEvent::Type::TouchEnded, kSecondFinger, window});
+    } else if (dice < 80) {
+        countAction("back");
+        director.queueInputEvent(key(stage::InputEvent::Type::BackKey));
+    } else if (dice < 88) {
+        // The frames stop while the game is in the background, and with them this player, so the
+        // way back comes in the same frame; a finger on the hidden screen comes between.
+        countAction("background");
+        director.queueInputEvent(key(stage::InputEvent::Type::EnterBackground));
+        if (dice % 2 == 0) {
+            const stage::Vec2 window = anywhere * director.getContentScale();
+            director.queueInputEvent({stage::InputEvent::Type::TouchBegan, kSecondFinger, window});
+            director.queueInputEvent({stage::InputEvent::Type::TouchEnded, kSecondFinger, window});
+        }
+        director.queueInputEvent(key(stage::InputEvent::Type::EnterForeground));
+    } else if (dice < 94) {
+        countAction("purchase");
+        const char* product = kProducts[roll(0, static_cast<int>(std::size(kProducts)) - 1)];
+        (void)bridge_.completePurchase(product); // an unknown product is refused, with its log line
+    } else {
+        countAction("video");
+        OpJni::callVideoPlay();
+    }
+}
+
+void SoakPlayer::tidy() {
+    if (phaseFrames_ % kTidyEvery != 0) {
+        return;
+    }
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    if (scene && phaseFrames_ / kTidyEvery < kTidyLooks && !bridge_.isVideoPlaying()) {
+        for (stage::Widget* widget : tappableWidgets(*scene)) {
+            for (const char* closer : kClosers) {
+                if (widget->getName() == closer) {
+                    finger_.tap(centreOf(*widget));
+                    return;
+                }
+            }
+        }
+    }
+    if (bridge_.isVideoPlaying()) {
+        return; // its answer opens an overlay of its own: wait for it
+    }
+    startLevel();
+}
+
+void SoakPlayer::startLevel() {
+    phase_ = Phase::Level;
+    phaseFrames_ = 0;
+    UserData& profile = *UserData::sharedUserData();
+    const int levels = UiConfig::getInstance()->getMaxConfigLevel();
+    if (attemptsHere_ >= kAttemptsPerLevel && levels > 0) {
+        // Where the game would go next decides nothing here: the next level in turn is opened the
+        // way the game opens a level again, through the loading scene.
+        const int next = level_ % levels + 1;
+        level_ = next;
+        profile.setCurrentLevel(next);
+        if (profile.GetUnlockLevel() < next) {
+            profile.SetUnlockLevel(next, true);
+        }
+        GlobalData::sharedGlobalData()->setGiftOrGame(false);
+        if (stage::Scene* loading = LoadLevelLayer::scene()) {
+            stage::Director::getInstance().replaceScene(loading);
+        }
+        attemptsHere_ = 0;
+    }
+    bot_ = std::make_unique<SmartPlayer>(kBotDelay);
+}
