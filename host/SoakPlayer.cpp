@@ -1,11 +1,13 @@
 #include "SoakPlayer.h"
 
 #include "app/LoadLevelLayer.h"
+#include "board/MapLayer.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/GuidUi.h"
 #include "profile/UserData.h"
 #include "stage/Backend.h"
 #include "stage/Director.h"
@@ -32,7 +34,7 @@ constexpr int kTidyEvery = 20;
 constexpr int kTidyLooks = 12;
 // A level attempt with no result after this much game time has stalled (the bot plays one in
 // about a minute).
-constexpr int kStallFrames = 15 * 60 * kFps;
+constexpr int kStallFrames = 5 * 60 * kFps;
 // Attempts in a row at one level before the next level is opened, so that every level comes round
 // even where the bot keeps losing.
 constexpr int kAttemptsPerLevel = 2;
@@ -161,12 +163,7 @@ void SoakPlayer::watchLevel() {
     GameBubbleResult* result = scene ? runningResult(*scene) : nullptr;
     if (result && result != lastResult_) {
         lastResult_ = result;
-        const int level = UserData::sharedUserData()->getCurrentLevel();
-        if (level != level_) {
-            level_ = level;
-            attemptsHere_ = 0;
-        }
-        ++attemptsHere_;
+        countAttemptHere();
         ++report_.attempts;
         report_.won += result->getIsWon() ? 1 : 0;
         ++report_.levels[level_];
@@ -177,11 +174,43 @@ void SoakPlayer::watchLevel() {
         return;
     }
     if (phaseFrames_ >= kStallFrames) {
+        countAttemptHere(); // a level the bot cannot finish is left like one it keeps losing
         ++report_.stalls;
-        STAGE_LOG_WARN("soak", "level %d: no result after %d frames; the romp takes over", level_,
-                       phaseFrames_);
+        STAGE_LOG_WARN("soak", "level %d: no result after %d frames (%s); the romp takes over", level_,
+                       phaseFrames_, describe().c_str());
         startRomp();
     }
+}
+
+std::string SoakPlayer::describe() const {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    if (!scene) {
+        return "no scene";
+    }
+    std::string text;
+    if (GameBubbleshooterLayer* level = levelController(*scene)) {
+        MapLayer* board = level->getBoard();
+        text = levelTakingShots(*scene) ? "in play" : "over the level";
+        text += level->getChildByTag(kGuidUiTag) ? ", tutorial" : "";
+        text += board && SmartPlayer::boardTakesShot(*level, *board) ? ", takes a shot" : ", takes no shot";
+        text += ", shots left " + std::to_string(level->getLaveBubbleNum());
+    } else {
+        text = "no level";
+    }
+    text += "; buttons:";
+    for (stage::Widget* widget : tappableWidgets(*scene)) {
+        text += " " + widget->getName();
+    }
+    return text;
+}
+
+void SoakPlayer::countAttemptHere() {
+    const int level = UserData::sharedUserData()->getCurrentLevel();
+    if (level != level_) {
+        level_ = level;
+        attemptsHere_ = 0;
+    }
+    ++attemptsHere_;
 }
 
 void SoakPlayer::startRomp() {

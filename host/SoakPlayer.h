@@ -67,6 +67,8 @@ private:
     void watchLevel();
     void romp();
     void tidy();
+    void countAttemptHere();
+    std::string describe() const; // what the running scene shows, for the log
     void startRomp();
     void startLevel();
     void countAction(const char* kind) { ++report_.actions[kind]; }

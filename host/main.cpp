@@ -263,6 +263,9 @@ int main(int argc, char** argv) {
     if (scripted && options.headless && options.frames == 0) {
         options.frames = INT_MAX; // the script decides when the run ends
     }
+    if (game.autoplay == "soak" && game.soakSeconds > 0 && options.headless && options.frames == 0) {
+        options.frames = INT_MAX; // the soak's clock decides
+    }
     if (!game.result.empty() && options.headless && options.frames == 0) {
         options.frames = kUnattendedFrameCap; // the level's end decides
     }
