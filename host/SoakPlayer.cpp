@@ -34,7 +34,11 @@ constexpr int kTidyEvery = 20;
 constexpr int kTidyLooks = 12;
 // A level attempt with no result after this much game time has stalled (the bot plays one in
 // about a minute).
-constexpr int kStallFrames = 5 * 60 * kFps;
+constexpr int kStallFrames = 3 * 60 * kFps;
+// A tutorial page the bot leaves alone for this long is answered as a person would: a shot at the
+// field, which closes the tutorial on its finger pages.
+constexpr int kTutorialPatience = 3 * kFps;
+constexpr stage::Rect kField{60, 620, 600, 480}; // design units: the field above the launcher
 // Attempts in a row at one level before the next level is opened, so that every level comes round
 // even where the bot keeps losing.
 constexpr int kAttemptsPerLevel = 2;
@@ -43,8 +47,9 @@ constexpr float kBotDelay = 0.5f;
 // A second finger; the board follows only the first, the dialogs take any.
 constexpr int kSecondFinger = 1;
 
-// The buttons that close what a romp may leave open, so the bot finds its way on again: the pause
-// dialog, the shops and offers, the rating prompt, the level start dialog is left to the bot.
+// The buttons that close what a romp may leave open, so the bot finds its way on again, the first
+// found first: the pause dialog, the shops and offers and the rating prompt, then the screens
+// behind them. The level start dialog is left to the bot.
 constexpr const char* kClosers[] = {"btn_resume", "btn_close", "btn_back"};
 
 // The products a romp buys: the game's coin packs and one the game does not sell.
@@ -167,11 +172,25 @@ void SoakPlayer::watchLevel() {
         ++report_.attempts;
         report_.won += result->getIsWon() ? 1 : 0;
         ++report_.levels[level_];
+        const long rss = residentKb();
         if (report_.attempts == 1) {
-            report_.rssFirstKb = residentKb();
+            report_.rssFirstKb = rss;
         }
+        // One line an attempt, so that growth can be followed through a long run.
+        STAGE_LOG_INFO("soak", "attempt %d at level %d %s after %u frames; resident %ld KiB",
+                       report_.attempts, level_, result->getIsWon() ? "won" : "lost",
+                       stage::Director::getInstance().getTotalFrames(), rss);
         startRomp();
         return;
+    }
+    GameBubbleshooterLayer* level = scene ? levelTakingShots(*scene) : nullptr;
+    tutorialFrames_ = level && level->getChildByTag(kGuidUiTag) ? tutorialFrames_ + 1 : 0;
+    if (tutorialFrames_ > kTutorialPatience) {
+        tutorialFrames_ = 0;
+        countAction("tutorialShot");
+        const float shift = level->getBoard() ? level->getBoard()->getSideBarShift() : 0.0f;
+        finger_.tap({shift + kField.minX() + static_cast<float>(roll(0, 100)) / 100 * kField.size.width,
+                     kField.minY() + static_cast<float>(roll(0, 100)) / 100 * kField.size.height});
     }
     if (phaseFrames_ >= kStallFrames) {
         countAttemptHere(); // a level the bot cannot finish is left like one it keeps losing
@@ -288,10 +307,12 @@ void SoakPlayer::tidy() {
     }
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     if (scene && phaseFrames_ / kTidyEvery < kTidyLooks && !bridge_.isVideoPlaying()) {
-        for (stage::Widget* widget : tappableWidgets(*scene)) {
-            for (const char* closer : kClosers) {
-                if (widget->getName() == closer) {
-                    finger_.tap(centreOf(*widget));
+        const std::vector<stage::Widget*> widgets = tappableWidgets(*scene);
+        for (const char* closer : kClosers) {
+            // The last in the tree is the one drawn on top, over the screen that holds the others.
+            for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+                if ((*it)->getName() == closer) {
+                    finger_.tap(centreOf(**it));
                     return;
                 }
             }

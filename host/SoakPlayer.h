@@ -85,6 +85,7 @@ private:
     const void* lastResult_ = nullptr; // the result dialog last counted
     int level_ = 0;                    // the level the attempt plays
     int attemptsHere_ = 0;             // attempts in a row at level_
+    int tutorialFrames_ = 0;           // frames a tutorial page has stood over the level
     std::unique_ptr<SmartPlayer> bot_;
     PlayerFinger finger_;
     SoakReport report_;

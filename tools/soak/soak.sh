@@ -21,15 +21,17 @@ fi
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$processes" --target quellmoor
 
-host=build/debug/host/quellmoor
 out=build/debug/soak
 rm -rf "$out"
 mkdir -p "$out"
+# The runs play a copy, so that the build can go on meanwhile.
+host=$out/quellmoor
+cp build/debug/host/quellmoor "$host"
 # A quarantine of its default size (256 MB) fills for the first hour and would read as growth;
 # 16 MB still catches a use soon after a free. Leaks are looked for when each run ends.
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
-export QUELLMOOR_LOG=warning
+export QUELLMOOR_LOG=info
 base=${SOAK_SEED:-$(date +%s)}
 echo "soak: $processes runs of $minutes min, seeds $base + 1..$processes, in $out"
 
@@ -37,7 +39,8 @@ pids=()
 for n in $(seq 1 "$processes"); do
   mkdir -p "$out/run-$n"
   "$host" --simulate --autoplay soak --soak-seconds $((minutes * 60)) --seed $((base + n)) \
-    --video ready --offers --native-ads --icon --user-data "$out/run-$n/profile" \
+    --video ready --offers --native-ads --icon --resources build/debug/Resources \
+    --user-data "$out/run-$n/profile" \
     >"$out/run-$n/report.json" 2>"$out/run-$n/log.txt" &
   pids+=($!)
 done
