@@ -5,6 +5,8 @@
 # adds up what they saw: attempts, frames, error lines, sanitizer reports, crashes, and the memory
 # at the start, after the first attempt and at the end.
 #   tools/soak/soak.sh [minutes] [processes]      (10 minutes, 4 processes by default)
+# SOAK_RESOURCES names another resource folder (a copy, so that a build can change the real one
+# meanwhile); SOAK_SEED the first seed.
 # Every run keeps its profile, its report and its log in build/debug/soak/run-N/. The exit status is
 # 0 only when no run crashed or met a sanitizer error and none grew by more than 5 % after its
 # first attempt.
@@ -39,7 +41,7 @@ pids=()
 for n in $(seq 1 "$processes"); do
   mkdir -p "$out/run-$n"
   "$host" --simulate --autoplay soak --soak-seconds $((minutes * 60)) --seed $((base + n)) \
-    --video ready --offers --native-ads --icon --resources build/debug/Resources \
+    --video ready --offers --native-ads --icon --resources "${SOAK_RESOURCES:-build/debug/Resources}" \
     --user-data "$out/run-$n/profile" \
     >"$out/run-$n/report.json" 2>"$out/run-$n/log.txt" &
   pids+=($!)
