@@ -35,6 +35,9 @@ constexpr int kTidyLooks = 12;
 // A level attempt with no result after this much game time has stalled (the bot plays one in
 // about a minute).
 constexpr int kStallFrames = 3 * 60 * kFps;
+// So has one in play where no shot went for this long (a bot that keeps aiming where its touch
+// lands on a control, say).
+constexpr int kIdleFrames = 20 * kFps;
 // A tutorial page the bot leaves alone for this long is answered as a person would: a shot at the
 // field, which closes the tutorial on its finger pages.
 constexpr int kTutorialPatience = 3 * kFps;
@@ -192,11 +195,16 @@ void SoakPlayer::watchLevel() {
         finger_.tap({shift + kField.minX() + static_cast<float>(roll(0, 100)) / 100 * kField.size.width,
                      kField.minY() + static_cast<float>(roll(0, 100)) / 100 * kField.size.height});
     }
-    if (phaseFrames_ >= kStallFrames) {
+    const int shotsLeft = level ? level->getBallNumber() : -1;
+    idleFrames_ = level && shotsLeft == shotsLeft_ ? idleFrames_ + 1 : 0;
+    shotsLeft_ = shotsLeft;
+    if (phaseFrames_ >= kStallFrames || idleFrames_ >= kIdleFrames) {
         countAttemptHere(); // a level the bot cannot finish is left like one it keeps losing
         ++report_.stalls;
-        STAGE_LOG_WARN("soak", "level %d: no result after %d frames (%s); the romp takes over", level_,
-                       phaseFrames_, describe().c_str());
+        STAGE_LOG_WARN("soak",
+                       "level %d: no result after %d frames, no shot for %d (%s); the romp takes over",
+                       level_, phaseFrames_, idleFrames_, describe().c_str());
+        idleFrames_ = 0;
         startRomp();
     }
 }

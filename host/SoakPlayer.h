@@ -86,6 +86,8 @@ private:
     int level_ = 0;                    // the level the attempt plays
     int attemptsHere_ = 0;             // attempts in a row at level_
     int tutorialFrames_ = 0;           // frames a tutorial page has stood over the level
+    int shotsLeft_ = -1;               // the level's shots left when last looked at
+    int idleFrames_ = 0;               // frames in play since they last changed
     std::unique_ptr<SmartPlayer> bot_;
     PlayerFinger finger_;
     SoakReport report_;
