@@ -19,6 +19,13 @@
 
 #include <cstdio>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+// The sanitizers' allocator interface (the compiler's runtime has it; not every one ships the header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -90,9 +97,10 @@ std::string soakReportJson(const SoakReport& r) {
     char figures[512];
     std::snprintf(figures, sizeof figures,
                   "\"attempts\":%d,\"won\":%d,\"stalls\":%d,\"frames\":%u,\"errors\":%d,\"warnings\":%d,"
-                  "\"rssStartKb\":%ld,\"rssFirstKb\":%ld,\"rssEndKb\":%ld,\"widgetsTapped\":%d",
+                  "\"rssStartKb\":%ld,\"rssFirstKb\":%ld,\"rssEndKb\":%ld,\"heapFirstKb\":%ld,"
+                  "\"heapEndKb\":%ld,\"widgetsTapped\":%d",
                   r.attempts, r.won, r.stalls, r.frames, r.errorLines, r.warningLines, r.rssStartKb,
-                  r.rssFirstKb, r.rssEndKb, r.widgetsTapped);
+                  r.rssFirstKb, r.rssEndKb, r.heapFirstKb, r.heapEndKb, r.widgetsTapped);
     return "{" + std::string(figures) + ",\"levels\":{" + levels + "},\"actions\":{" + actions + "}}";
 }
 
@@ -106,6 +114,15 @@ long residentKb() {
     const bool read = std::fscanf(file, "%ld %ld", &size, &resident) == 2;
     std::fclose(file);
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+long heapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator serves every block: its count leaves out the quarantine.
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
 }
 
 SoakPlayer::SoakPlayer(DesktopBridge& bridge, unsigned seed, double wallSeconds)
@@ -137,6 +154,7 @@ SoakPlayer::~SoakPlayer() {
 SoakReport SoakPlayer::report() {
     report_.frames = stage::Director::getInstance().getTotalFrames();
     report_.rssEndKb = residentKb();
+    report_.heapEndKb = heapKb();
     report_.widgetsTapped = static_cast<int>(tapped_.size());
     return report_;
 }
@@ -176,13 +194,15 @@ void SoakPlayer::watchLevel() {
         report_.won += result->getIsWon() ? 1 : 0;
         ++report_.levels[level_];
         const long rss = residentKb();
+        const long heap = heapKb();
         if (report_.attempts == 1) {
             report_.rssFirstKb = rss;
+            report_.heapFirstKb = heap;
         }
         // One line an attempt, so that growth can be followed through a long run.
-        STAGE_LOG_INFO("soak", "attempt %d at level %d %s after %u frames; resident %ld KiB",
+        STAGE_LOG_INFO("soak", "attempt %d at level %d %s after %u frames; resident %ld KiB, heap %ld KiB",
                        report_.attempts, level_, result->getIsWon() ? "won" : "lost",
-                       stage::Director::getInstance().getTotalFrames(), rss);
+                       stage::Director::getInstance().getTotalFrames(), rss, heap);
         startRomp();
         return;
     }

@@ -35,6 +35,8 @@ struct SoakReport {
     long rssStartKb = 0;                ///< resident memory when the soak started
     long rssFirstKb = 0;                ///< after the first attempt (0 until then)
     long rssEndKb = 0;                  ///< when the report was taken
+    long heapFirstKb = 0;               ///< the heap's blocks in use after the first attempt
+    long heapEndKb = 0;                 ///< and when the report was taken
     std::map<int, int> levels;          ///< attempts per level
     std::map<std::string, int> actions; ///< the romp's actions, by kind
     int widgetsTapped = 0;              ///< distinct buttons the romp tapped
@@ -45,6 +47,8 @@ std::string soakReportJson(const SoakReport& report);
 
 /// The resident memory of this process in KiB, or 0 when the system does not say.
 long residentKb();
+/// The heap's blocks in use in KiB: what the program holds, without the allocator's reserves.
+long heapKb();
 
 /// Soaks the game from the running scene on; acts every frame.
 class SoakPlayer {

@@ -101,11 +101,17 @@ TEST(SoakReportTest, IsOneLineOfJsonWithItsFiguresAndTallies) {
     EXPECT_EQ(empty.substr(empty.size() - tail.size()), tail) << "no tallies, still valid";
 }
 
-TEST(SoakReportTest, ReadsTheResidentMemoryOfThisProcess) {
-    const long before = residentKb();
-    ASSERT_GT(before, 0);
+TEST(SoakReportTest, ReadsTheResidentMemoryAndTheHeapInUseOfThisProcess) {
+    const long resident = residentKb();
+    const long heap = heapKb();
+    ASSERT_GT(resident, 0);
+    ASSERT_GT(heap, 0);
     std::vector<char> block(64 * 1024 * 1024, 1); // touched, so resident
-    EXPECT_GE(residentKb(), before + 32 * 1024) << static_cast<int>(block[12345]);
+    EXPECT_GE(residentKb(), resident + 32 * 1024) << static_cast<int>(block[12345]);
+    EXPECT_GE(heapKb(), heap + 64 * 1024);
+    block = {};
+    block.shrink_to_fit();
+    EXPECT_LT(heapKb(), heap + 1024) << "the heap counts blocks in use, not what the allocator keeps";
 }
 
 } // namespace
