@@ -57,9 +57,9 @@ constexpr float kBotDelay = 0.5f;
 // A second finger; the board follows only the first, the dialogs take any.
 constexpr int kSecondFinger = 1;
 
-// The buttons that close what a romp may leave open, so the bot finds its way on again, the first
-// found first: the pause dialog, the shops and offers and the rating prompt, then the screens
-// behind them. The level start dialog is left to the bot.
+// The buttons that close what a romp may leave open, so the bot finds its way on again, in this
+// order: the pause dialog's, the shops', offers' and rating prompt's, then the screens' behind
+// them. The level start dialog is left to the bot.
 constexpr const char* kClosers[] = {"btn_resume", "btn_close", "btn_back"};
 
 // The products a romp buys: the game's coin packs and one the game does not sell.
@@ -187,6 +187,9 @@ void SoakPlayer::act() {
 void SoakPlayer::watchLevel() {
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     GameBubbleResult* result = scene ? runningResult(*scene) : nullptr;
+    if (!result) {
+        lastResult_ = nullptr; // the next dialog may take the same address
+    }
     if (result && result != lastResult_) {
         lastResult_ = result;
         countAttemptHere();
