@@ -58,9 +58,9 @@ constexpr float kBotDelay = 0.5f;
 constexpr int kSecondFinger = 1;
 
 // The buttons that close what a romp may leave open, so the bot finds its way on again, in this
-// order: the pause dialog's, the shops', offers' and rating prompt's, then the screens' behind
-// them. The level start dialog is left to the bot.
-constexpr const char* kClosers[] = {"btn_resume", "btn_close", "btn_back"};
+// order: the pause dialog's, the booster shop's, the other shops', offers' and rating prompt's,
+// then the screens' behind them. The level start dialog is left to the bot.
+constexpr const char* kClosers[] = {"btn_resume", "item_btn_close", "btn_close", "btn_back"};
 
 // The products a romp buys: the game's coin packs and one the game does not sell.
 constexpr const char* kProducts[] = {"quellmoor.coins1", "quellmoor.coins2", "quellmoor.coins3",

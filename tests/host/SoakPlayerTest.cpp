@@ -65,6 +65,7 @@ TEST_F(SoakPlayerTest, ClosesTheDialogOnTopBeforeTheScreensBehindIt) {
         {"the map's back under its shop's close", {{"btn_back"}, {"btn_close"}}, 1},
         {"the pause dialog's resume before the close of one under it", {{"btn_resume"}, {"btn_close"}}, 0},
         {"of two dialogs the one on top", {{"btn_close"}, {"btn_close"}}, 1},
+        {"the booster shop over the level before the screen behind", {{"item_btn_close"}, {"btn_back"}}, 0},
         {"a hidden or untouchable close is no way out",
          {{"btn_back"}, {"btn_close", false}, {"btn_close", true, false}},
          0},
