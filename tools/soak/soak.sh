@@ -51,10 +51,20 @@ field() { # file key
   sed -n "s/.*\"$2\":\([0-9]*\).*/\1/p" "$1" | head -n 1
 }
 
+growth() { # first end: prints the change; false when it is above 5 %
+  if [ "${1:-0}" -le 0 ]; then
+    echo n/a
+    return 0
+  fi
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f%%", (b - a) * 100 / a; exit (b > a * 1.05) }'
+}
+
 failed=0
 total_attempts=0 total_won=0 total_frames=0 total_errors=0 total_sanitizer=0 total_stalls=0 crashes=0
-printf '%-6s %8s %6s %10s %7s %10s %6s %10s %10s %10s %7s\n' run attempts won frames stalls "log errors" \
-  sanit. "RSS start" "RSS first" "RSS end" growth
+columns='%-4s %8s %6s %10s %6s %6s %6s %9s %9s %9s %7s %9s %9s %7s\n'
+# shellcheck disable=SC2059
+printf "$columns" run attempts won frames stalls errors sanit. "RSS start" "RSS first" "RSS end" growth \
+  "heap 1st" "heap end" growth
 for n in $(seq 1 "$processes"); do
   status=0
   wait "${pids[$((n - 1))]}" || status=$?
@@ -69,15 +79,12 @@ for n in $(seq 1 "$processes"); do
   attempts=$(field "$report" attempts) won=$(field "$report" won) frames=$(field "$report" frames)
   stalls=$(field "$report" stalls) errors=$(field "$report" errors)
   start=$(field "$report" rssStartKb) first=$(field "$report" rssFirstKb) end=$(field "$report" rssEndKb)
-  growth=n/a
-  if [ "${first:-0}" -gt 0 ]; then
-    growth=$(awk -v a="$first" -v b="$end" 'BEGIN { printf "%+.1f%%", (b - a) * 100 / a }')
-    if awk -v a="$first" -v b="$end" 'BEGIN { exit !(b > a * 1.05) }'; then
-      failed=1
-    fi
-  fi
-  printf '%-6s %8s %6s %10s %7s %10s %6s %10s %10s %10s %7s\n' "$n" "${attempts:-?}" "${won:-?}" \
-    "${frames:-?}" "${stalls:-?}" "${errors:-?}" "$sanitizer" "${start:-?}" "${first:-?}" "${end:-?}" "$growth"
+  heapFirst=$(field "$report" heapFirstKb) heapEnd=$(field "$report" heapEndKb)
+  growth=$(growth "$first" "$end") || failed=1
+  heapGrowth=$(growth "$heapFirst" "$heapEnd") || failed=1
+  # shellcheck disable=SC2059
+  printf "$columns" "$n" "${attempts:-?}" "${won:-?}" "${frames:-?}" "${stalls:-?}" "${errors:-?}" \
+    "$sanitizer" "${start:-?}" "${first:-?}" "${end:-?}" "$growth" "${heapFirst:-?}" "${heapEnd:-?}" "$heapGrowth"
   total_attempts=$((total_attempts + ${attempts:-0}))
   total_won=$((total_won + ${won:-0}))
   total_frames=$((total_frames + ${frames:-0}))
@@ -87,5 +94,6 @@ for n in $(seq 1 "$processes"); do
 done
 [ "$total_sanitizer" -gt 0 ] && failed=1
 echo "soak: $total_attempts attempts ($total_won won, $total_stalls stalled), $total_frames frames," \
-  "$total_errors error lines, $total_sanitizer sanitizer reports, $crashes crashed runs (RSS in KiB)"
+  "$total_errors error lines, $total_sanitizer sanitizer reports, $crashes crashed runs" \
+  "(memory in KiB: resident, and the heap's blocks in use)"
 exit "$failed"
