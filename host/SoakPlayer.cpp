@@ -98,9 +98,10 @@ std::string soakReportJson(const SoakReport& r) {
     std::snprintf(figures, sizeof figures,
                   "\"attempts\":%d,\"won\":%d,\"stalls\":%d,\"frames\":%u,\"errors\":%d,\"warnings\":%d,"
                   "\"rssStartKb\":%ld,\"rssFirstKb\":%ld,\"rssEndKb\":%ld,\"heapFirstKb\":%ld,"
-                  "\"heapEndKb\":%ld,\"widgetsTapped\":%d",
+                  "\"heapEndKb\":%ld,\"rssLastKb\":%ld,\"heapLastKb\":%ld,\"widgetsTapped\":%d",
                   r.attempts, r.won, r.stalls, r.frames, r.errorLines, r.warningLines, r.rssStartKb,
-                  r.rssFirstKb, r.rssEndKb, r.heapFirstKb, r.heapEndKb, r.widgetsTapped);
+                  r.rssFirstKb, r.rssEndKb, r.heapFirstKb, r.heapEndKb, r.rssLastKb, r.heapLastKb,
+                  r.widgetsTapped);
     return "{" + std::string(figures) + ",\"levels\":{" + levels + "},\"actions\":{" + actions + "}}";
 }
 
@@ -201,6 +202,11 @@ void SoakPlayer::watchLevel() {
         if (report_.attempts == 1) {
             report_.rssFirstKb = rss;
             report_.heapFirstKb = heap;
+            firstLevel_ = level_;
+        }
+        if (level_ == firstLevel_) {
+            report_.rssLastKb = rss;
+            report_.heapLastKb = heap;
         }
         // One line an attempt, so that growth can be followed through a long run.
         STAGE_LOG_INFO("soak", "attempt %d at level %d %s after %u frames; resident %ld KiB, heap %ld KiB",

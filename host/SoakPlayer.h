@@ -26,17 +26,21 @@ class DesktopBridge;
 
 /// What a soak saw.
 struct SoakReport {
-    int attempts = 0;                   ///< level attempts that reached their result
-    int won = 0;                        ///< of those, won
-    int stalls = 0;                     ///< attempts given up because no result came in time
-    unsigned frames = 0;                ///< frames run
-    int errorLines = 0;                 ///< error lines of the log
-    int warningLines = 0;               ///< warning lines of the log
-    long rssStartKb = 0;                ///< resident memory when the soak started
-    long rssFirstKb = 0;                ///< after the first attempt (0 until then)
-    long rssEndKb = 0;                  ///< when the report was taken
-    long heapFirstKb = 0;               ///< the heap's blocks in use after the first attempt
-    long heapEndKb = 0;                 ///< and when the report was taken
+    int attempts = 0;     ///< level attempts that reached their result
+    int won = 0;          ///< of those, won
+    int stalls = 0;       ///< attempts given up because no result came in time
+    unsigned frames = 0;  ///< frames run
+    int errorLines = 0;   ///< error lines of the log
+    int warningLines = 0; ///< warning lines of the log
+    long rssStartKb = 0;  ///< resident memory when the soak started
+    long rssFirstKb = 0;  ///< after the first attempt (0 until then)
+    long rssEndKb = 0;    ///< when the report was taken
+    long heapFirstKb = 0; ///< the heap's blocks in use after the first attempt
+    long heapEndKb = 0;   ///< and when the report was taken
+    /// After the last attempt at the first attempt's level: what the level holds at its end was
+    /// held after the first attempt too, so the change from the first figures is growth alone.
+    long rssLastKb = 0;
+    long heapLastKb = 0;
     std::map<int, int> levels;          ///< attempts per level
     std::map<std::string, int> actions; ///< the romp's actions, by kind
     int widgetsTapped = 0;              ///< distinct buttons the romp tapped
@@ -88,6 +92,7 @@ private:
     int nextAction_ = 0;
     const void* lastResult_ = nullptr; // the result dialog last counted
     int level_ = 0;                    // the level the attempt plays
+    int firstLevel_ = 0;               // the level of the first attempt
     int attemptsHere_ = 0;             // attempts in a row at level_
     int tutorialFrames_ = 0;           // frames a tutorial page has stood over the level
     int shotsLeft_ = -1;               // the level's shots left when last looked at

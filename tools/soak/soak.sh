@@ -8,8 +8,8 @@
 # SOAK_RESOURCES names another resource folder (a copy, so that a build can change the real one
 # meanwhile); SOAK_SEED the first seed.
 # Every run keeps its profile, its report and its log in build/debug/soak/run-N/. The exit status is
-# 0 only when no run crashed or met a sanitizer error and none grew by more than 5 % after its
-# first attempt.
+# 0 only when no run crashed or met a sanitizer error and none grew by more than 5 % between its
+# first attempt and its last one at the same level.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -61,10 +61,10 @@ growth() { # first end: prints the change; false when it is above 5 %
 
 failed=0
 total_attempts=0 total_won=0 total_frames=0 total_errors=0 total_sanitizer=0 total_stalls=0 crashes=0
-columns='%-4s %8s %6s %10s %6s %6s %6s %9s %9s %9s %7s %9s %9s %7s\n'
+columns='%-4s %8s %6s %10s %6s %6s %6s %9s %9s %9s %9s %7s %9s %9s %7s\n'
 # shellcheck disable=SC2059
-printf "$columns" run attempts won frames stalls errors sanit. "RSS start" "RSS first" "RSS end" growth \
-  "heap 1st" "heap end" growth
+printf "$columns" run attempts won frames stalls errors sanit. "RSS start" "RSS first" "RSS last" "RSS end" \
+  growth "heap 1st" "heap last" growth
 for n in $(seq 1 "$processes"); do
   status=0
   wait "${pids[$((n - 1))]}" || status=$?
@@ -79,12 +79,16 @@ for n in $(seq 1 "$processes"); do
   attempts=$(field "$report" attempts) won=$(field "$report" won) frames=$(field "$report" frames)
   stalls=$(field "$report" stalls) errors=$(field "$report" errors)
   start=$(field "$report" rssStartKb) first=$(field "$report" rssFirstKb) end=$(field "$report" rssEndKb)
-  heapFirst=$(field "$report" heapFirstKb) heapEnd=$(field "$report" heapEndKb)
-  growth=$(growth "$first" "$end") || failed=1
-  heapGrowth=$(growth "$heapFirst" "$heapEnd") || failed=1
+  last=$(field "$report" rssLastKb)
+  heapFirst=$(field "$report" heapFirstKb) heapLast=$(field "$report" heapLastKb)
+  # Growth is read between the first and the last attempt at the same level: the same point of
+  # the same level holds the same, apart from what grew.
+  growth=$(growth "$first" "$last") || failed=1
+  heapGrowth=$(growth "$heapFirst" "$heapLast") || failed=1
   # shellcheck disable=SC2059
   printf "$columns" "$n" "${attempts:-?}" "${won:-?}" "${frames:-?}" "${stalls:-?}" "${errors:-?}" \
-    "$sanitizer" "${start:-?}" "${first:-?}" "${end:-?}" "$growth" "${heapFirst:-?}" "${heapEnd:-?}" "$heapGrowth"
+    "$sanitizer" "${start:-?}" "${first:-?}" "${last:-?}" "${end:-?}" "$growth" "${heapFirst:-?}" \
+    "${heapLast:-?}" "$heapGrowth"
   total_attempts=$((total_attempts + ${attempts:-0}))
   total_won=$((total_won + ${won:-0}))
   total_frames=$((total_frames + ${frames:-0}))
