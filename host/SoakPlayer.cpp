@@ -73,6 +73,20 @@ stage::InputEvent key(stage::InputEvent::Type type) {
     return event;
 }
 
+// Text with the characters JSON must escape escaped; a layout's names are plain, but need not be.
+std::string jsonText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 GameBubbleResult* runningResult(stage::Scene& scene) {
     stage::Node* node = scene.getChildByTag(kResultDialogTag);
     if (!node) {
@@ -98,11 +112,15 @@ std::string soakReportJson(const SoakReport& r) {
     std::snprintf(figures, sizeof figures,
                   "\"attempts\":%d,\"won\":%d,\"stalls\":%d,\"frames\":%u,\"errors\":%d,\"warnings\":%d,"
                   "\"rssStartKb\":%ld,\"rssFirstKb\":%ld,\"rssEndKb\":%ld,\"heapFirstKb\":%ld,"
-                  "\"heapEndKb\":%ld,\"rssLastKb\":%ld,\"heapLastKb\":%ld,\"widgetsTapped\":%d",
+                  "\"heapEndKb\":%ld,\"rssLastKb\":%ld,\"heapLastKb\":%ld",
                   r.attempts, r.won, r.stalls, r.frames, r.errorLines, r.warningLines, r.rssStartKb,
-                  r.rssFirstKb, r.rssEndKb, r.heapFirstKb, r.heapEndKb, r.rssLastKb, r.heapLastKb,
-                  r.widgetsTapped);
-    return "{" + std::string(figures) + ",\"levels\":{" + levels + "},\"actions\":{" + actions + "}}";
+                  r.rssFirstKb, r.rssEndKb, r.heapFirstKb, r.heapEndKb, r.rssLastKb, r.heapLastKb);
+    std::string buttons;
+    for (const std::string& name : r.buttons) {
+        buttons += (buttons.empty() ? "\"" : ",\"") + jsonText(name) + "\"";
+    }
+    return "{" + std::string(figures) + ",\"levels\":{" + levels + "},\"actions\":{" + actions +
+           "},\"buttons\":[" + buttons + "]}";
 }
 
 long residentKb() {
@@ -156,7 +174,6 @@ SoakReport SoakPlayer::report() {
     report_.frames = stage::Director::getInstance().getTotalFrames();
     report_.rssEndKb = residentKb();
     report_.heapEndKb = heapKb();
-    report_.widgetsTapped = static_cast<int>(tapped_.size());
     return report_;
 }
 
@@ -307,7 +324,7 @@ void SoakPlayer::romp() {
         stage::Widget* widget =
             widgets[static_cast<std::size_t>(roll(0, static_cast<int>(widgets.size()) - 1))];
         countAction("button");
-        tapped_[widget->getName()] = true;
+        report_.buttons.insert(widget->getName());
         finger_.tap(centreOf(*widget));
     } else if (dice < 68) {
         countAction("secondFinger");

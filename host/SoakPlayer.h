@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 class DesktopBridge;
@@ -43,7 +44,7 @@ struct SoakReport {
     long heapLastKb = 0;
     std::map<int, int> levels;          ///< attempts per level
     std::map<std::string, int> actions; ///< the romp's actions, by kind
-    int widgetsTapped = 0;              ///< distinct buttons the romp tapped
+    std::set<std::string> buttons;      ///< the names of the buttons the romp tapped
 };
 
 /// The report as one line of JSON.
@@ -100,5 +101,4 @@ private:
     std::unique_ptr<SmartPlayer> bot_;
     PlayerFinger finger_;
     SoakReport report_;
-    std::map<std::string, bool> tapped_;
 };

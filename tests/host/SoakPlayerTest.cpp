@@ -89,15 +89,17 @@ TEST(SoakReportTest, IsOneLineOfJsonWithItsFiguresAndTallies) {
     report.rssFirstKb = 100;
     report.levels = {{1, 2}, {2, 1}};
     report.actions = {{"back", 4}, {"tap", 7}};
+    report.buttons = {"btn_close", "odd\"name"};
     const std::string json = soakReportJson(report);
     EXPECT_EQ(json.find('\n'), std::string::npos);
     EXPECT_NE(json.find("\"attempts\":3,\"won\":2,\"stalls\":0,\"frames\":9000,\"errors\":0"),
               std::string::npos);
     EXPECT_NE(json.find("\"rssFirstKb\":100,"), std::string::npos);
-    EXPECT_NE(json.find("\"levels\":{\"1\":2,\"2\":1},\"actions\":{\"back\":4,\"tap\":7}}"),
+    EXPECT_NE(json.find("\"levels\":{\"1\":2,\"2\":1},\"actions\":{\"back\":4,\"tap\":7},"
+                        "\"buttons\":[\"btn_close\",\"odd\\\"name\"]}"),
               std::string::npos);
     const std::string empty = soakReportJson(SoakReport{});
-    const std::string tail = "\"levels\":{},\"actions\":{}}";
+    const std::string tail = "\"levels\":{},\"actions\":{},\"buttons\":[]}";
     ASSERT_GE(empty.size(), tail.size());
     EXPECT_EQ(empty.substr(empty.size() - tail.size()), tail) << "no tallies, still valid";
 }
