@@ -10,8 +10,9 @@
 // frames plays the same way every time.
 //
 // It counts the attempts and how they ended, the frames, the error and warning lines of the log,
-// the attempts that stalled, and the resident memory at the start, after the first attempt (once
-// the level's pictures are loaded) and at the end.
+// the attempts that stalled, the buttons it tapped, and the memory (resident, and the heap's blocks
+// in use) at the start, after the first attempt (once the level's pictures are loaded), after the
+// last attempt at that level and at the end.
 
 #include "PlayerSteps.h"
 #include "SmartPlayer.h"
