@@ -30,8 +30,9 @@ mkdir -p "$out"
 host=$out/quellmoor
 cp build/debug/host/quellmoor "$host"
 # A quarantine of its default size (256 MB) fills for the first hour and would read as growth;
-# 16 MB still catches a use soon after a free. Leaks are looked for when each run ends.
-export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:abort_on_error=0
+# 16 MB still catches a use soon after a free. Freed memory goes back to the system every second,
+# so that the resident memory follows what the game holds. Leaks are looked for when each run ends.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export QUELLMOOR_LOG=info
 base=${SOAK_SEED:-$(date +%s)}
