@@ -75,9 +75,13 @@ bool tappable(const stage::Widget& widget) {
     return true;
 }
 
-stage::Vec2 centreOf(const stage::Node& node) {
-    const stage::Size size = node.getContentSize();
-    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+void collectTappable(stage::Node* node, std::vector<stage::Widget*>& out) {
+    if (auto* widget = dynamic_cast<stage::Widget*>(node); widget && tappable(*widget)) {
+        out.push_back(widget);
+    }
+    for (stage::Node* child : node->getChildren()) {
+        collectTappable(child, out);
+    }
 }
 
 bool onScreen(const stage::Vec2& p) {
@@ -86,6 +90,17 @@ bool onScreen(const stage::Vec2& p) {
 }
 
 } // namespace
+
+stage::Vec2 centreOf(const stage::Node& node) {
+    const stage::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+std::vector<stage::Widget*> tappableWidgets(stage::Scene& scene) {
+    std::vector<stage::Widget*> widgets;
+    collectTappable(&scene, widgets);
+    return widgets;
+}
 
 PlayerFinger::~PlayerFinger() {
     stage::Director::getInstance().getScheduler().unscheduleAll(this);

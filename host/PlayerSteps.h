@@ -7,8 +7,12 @@
 
 #include "stage/Geometry.h"
 
+#include <vector>
+
 namespace stage {
+class Node;
 class Scene;
+class Widget;
 } // namespace stage
 class GameBubbleshooterLayer;
 
@@ -26,6 +30,11 @@ public:
     /// that a control lies over, since the touch belongs to whatever took it when it went down.
     void drag(const stage::Vec2& down, const stage::Vec2& up);
 };
+
+/// Every widget of the running scene a finger could take now (shown, enabled, touchable), depth first.
+std::vector<stage::Widget*> tappableWidgets(stage::Scene& scene);
+/// The centre of node's content, in world coordinates: where a finger presses it.
+stage::Vec2 centreOf(const stage::Node& node);
 
 /// Taps the first way on that the running dialogs or screens offer; false when there is none.
 bool tapWayOn(stage::Scene& scene, PlayerFinger& finger);

@@ -2,6 +2,7 @@
 
 #include "AutoPlayer.h"
 #include "SmartPlayer.h"
+#include "SoakPlayer.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -46,9 +47,12 @@ constexpr const char* kUsage =
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
-    "  --autoplay [random|smart]\n"
+    "  --autoplay [random|smart|soak]\n"
     "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
-    "                      smart aims each shot to pop, cut off and reach the level's goal\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal, soak\n"
+    "                      plays every level with smart and romps through the screens between them,\n"
+    "                      then prints what it saw as JSON (see docs/host.md)\n"
+    "  --soak-seconds N    end a soak after N seconds of real time\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
     "  --video-reward N    the coins a watched video grants (20 by default)\n"
@@ -74,12 +78,13 @@ constexpr int kStatusNotEnded = 3;
 constexpr int kStatusReplayDiffers = 4;
 
 // The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random", "smart"};
+constexpr const char* kPlayers[] = {"random", "smart", "soak"};
 
 // The options only the game takes.
 struct GameOptions {
     std::optional<int> level;
     std::string autoplay; ///< the unattended player, empty for none
+    int soakSeconds = 0;  ///< 0: the soak goes on until the frames run out
     bool simulate = false;
     std::string result;
     std::string record;
@@ -130,7 +135,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 known = known || out.autoplay == player;
             }
             if (!known) {
-                error = "--autoplay takes random or smart, got '" + out.autoplay + "'";
+                error = "--autoplay takes random, smart or soak, got '" + out.autoplay + "'";
                 return false;
             }
             continue;
@@ -156,6 +161,13 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
         if (optionValue(rest, i, "--video-reward", value)) {
             if (!parseNumber(value, 0, 1000000, out.services.videoReward)) {
                 error = "--video-reward needs a number of coins from 0 to 1000000, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--soak-seconds", value)) {
+            if (!parseNumber(value, 1, INT_MAX, out.soakSeconds)) {
+                error = "--soak-seconds needs a number of seconds, got '" + value + "'";
                 return false;
             }
             continue;
@@ -303,6 +315,9 @@ int main(int argc, char** argv) {
     if (scripted && options.headless && options.frames == 0) {
         options.frames = INT_MAX; // the script decides when the run ends
     }
+    if (game.autoplay == "soak" && game.soakSeconds > 0 && options.headless && options.frames == 0) {
+        options.frames = INT_MAX; // the soak's clock decides
+    }
     if (!game.result.empty() && options.headless && options.frames == 0) {
         options.frames = kUnattendedFrameCap; // the level's end decides
     }
@@ -380,7 +395,10 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<AutoPlayer> player;
         std::unique_ptr<SmartPlayer> smartPlayer;
-        if (game.autoplay == "smart") {
+        std::unique_ptr<SoakPlayer> soakPlayer;
+        if (game.autoplay == "soak") {
+            soakPlayer = std::make_unique<SoakPlayer>(bridge, static_cast<unsigned>(seed), game.soakSeconds);
+        } else if (game.autoplay == "smart") {
             smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
         } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
@@ -398,6 +416,9 @@ int main(int argc, char** argv) {
             runSimulation(options.frameLimit());
         } else {
             status = stage::runHostLoop(options);
+        }
+        if (soakPlayer) {
+            std::printf("%s\n", soakReportJson(soakPlayer->report()).c_str());
         }
         if (scriptPlayer && scriptPlayer->status() != 0) {
             std::fprintf(stderr, "quellmoor: script %s: %s\n", game.script.c_str(),
