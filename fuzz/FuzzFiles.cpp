@@ -46,7 +46,8 @@ void setUpOnce() {
         std::filesystem::create_directory_symlink(QUELLMOOR_FONT_FOLDER, shared / "fonts");
         stage::FileUtils::getInstance().setSearchPaths({scratchFolder(), shared.string()});
         stage::FileUtils::getInstance().setWritablePath((processFolder() / "user").string());
-        stage::UserDefault::getInstance().setFilePath((processFolder() / "user" / "UserDefault.json").string());
+        stage::UserDefault::getInstance().setFilePath(
+            (processFolder() / "user" / "UserDefault.json").string());
         // A crash skips this and leaves the folder behind; libFuzzer keeps the input itself.
         std::atexit([] {
             std::error_code ignored;
