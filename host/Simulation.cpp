@@ -4,6 +4,7 @@
 #include "data/LevelData.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
+#include "stage/Clock.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Node.h"
@@ -14,13 +15,27 @@
 #include "ui/OfferTargets.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
 constexpr const char* kWatchKey = "level-end-watch";
-}
+
+// Game time for the sounds' throttling. By the wall clock a simulated minute passes in a few
+// milliseconds, so the pops queued for one release per 69 ms piled up over a long run and effects
+// were dropped as repeats that are far apart in play.
+class FrameClock final : public stage::Clock {
+public:
+    std::int64_t nowMilliseconds() const override {
+        const stage::Director& director = stage::Director::getInstance();
+        return std::llround(static_cast<double>(director.getTotalFrames()) *
+                            static_cast<double>(director.getFixedTimeStep()) * 1000.0);
+    }
+};
+} // namespace
 
 std::string outcomeJson(const LevelOutcome& o) {
     char text[256];
@@ -110,6 +125,8 @@ void installSimulationBackend(stage::Size screen) {
     director.setBackend(std::move(backend));
     director.setDrawingEnabled(false);
     director.setFixedTimeStep(static_cast<float>(director.getAnimationInterval()));
+    static FrameClock clock;
+    stage::setCurrentClock(&clock);
 }
 
 void runSimulation(int limit) {

@@ -57,7 +57,8 @@ private:
 };
 
 /// Installs in the director a null backend of screen pixels that keeps no records, turns drawing
-/// off and sets the fixed time step to the animation interval.
+/// off and sets the fixed time step to the animation interval; the clock game code reads
+/// (stage::currentClock) then tells the frames run times that step.
 void installSimulationBackend(stage::Size screen);
 
 /// Runs frames until the director is ended or limit frames have run (0: no limit).
