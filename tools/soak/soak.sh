@@ -8,8 +8,10 @@
 # SOAK_RESOURCES names another resource folder (a copy, so that a build can change the real one
 # meanwhile); SOAK_SEED the first seed.
 # Every run keeps its profile, its report and its log in build/debug/soak/run-N/. The exit status is
-# 0 only when no run crashed or met a sanitizer error and none grew by more than 5 % between its
-# first attempt and its last one at the same level.
+# 0 only when no run crashed or met a sanitizer error and none's heap grew by more than 5 % between
+# its first attempt and its last one at the same level. The resident memory is shown beside it but
+# does not fail a run: under the sanitizers it holds their own bookkeeping, which grows for a long
+# while whatever the game does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -84,7 +86,7 @@ for n in $(seq 1 "$processes"); do
   heapFirst=$(field "$report" heapFirstKb) heapLast=$(field "$report" heapLastKb)
   # Growth is read between the first and the last attempt at the same level: the same point of
   # the same level holds the same, apart from what grew.
-  growth=$(growth "$first" "$last") || failed=1
+  growth=$(growth "$first" "$last") || true
   heapGrowth=$(growth "$heapFirst" "$heapLast") || failed=1
   # shellcheck disable=SC2059
   printf "$columns" "$n" "${attempts:-?}" "${won:-?}" "${frames:-?}" "${stalls:-?}" "${errors:-?}" \
