@@ -3,6 +3,7 @@
 #include "AutoPlayer.h"
 #include "SmartPlayer.h"
 #include "SoakPlayer.h"
+#include "WholeNumber.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
@@ -31,7 +32,6 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,17 +94,6 @@ struct GameOptions {
     std::string analytics;
 };
 
-// A whole number in [low, high]; false when text is not one.
-bool parseNumber(const std::string& text, long low, long high, int& out) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    out = static_cast<int>(parsed);
-    return true;
-}
-
 // The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
 bool optionValue(const std::vector<std::string>& rest, std::size_t& i, const std::string& name,
                  std::string& value) {
@@ -159,14 +148,14 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             continue;
         }
         if (optionValue(rest, i, "--video-reward", value)) {
-            if (!parseNumber(value, 0, 1000000, out.services.videoReward)) {
+            if (!parseWholeNumber(value, 0, 1000000, out.services.videoReward)) {
                 error = "--video-reward needs a number of coins from 0 to 1000000, got '" + value + "'";
                 return false;
             }
             continue;
         }
         if (optionValue(rest, i, "--soak-seconds", value)) {
-            if (!parseNumber(value, 1, INT_MAX, out.soakSeconds)) {
+            if (!parseWholeNumber(value, 1, INT_MAX, out.soakSeconds)) {
                 error = "--soak-seconds needs a number of seconds, got '" + value + "'";
                 return false;
             }
@@ -209,7 +198,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             return false;
         }
         int level = 0;
-        if (!parseNumber(value, 1, 9999, level)) {
+        if (!parseWholeNumber(value, 1, 9999, level)) {
             error = "--level needs a level number, got '" + value + "'";
             return false;
         }

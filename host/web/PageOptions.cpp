@@ -1,6 +1,7 @@
 #include "PageOptions.h"
 
-#include <cstdlib>
+#include "host/WholeNumber.h"
+
 #include <vector>
 
 namespace {
@@ -26,16 +27,6 @@ std::string decoded(const std::string& text) {
         }
     }
     return out;
-}
-
-bool parseNumber(const std::string& text, long low, long high, int& out) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    out = static_cast<int>(parsed);
-    return true;
 }
 
 } // namespace
@@ -72,13 +63,13 @@ bool parsePageOptions(const std::string& query, PageOptions& out, std::string& e
             }
             out.services.videoReady = value == "ready";
         } else if (name == "video-reward") {
-            if (!parseNumber(value, 0, 1000000, out.services.videoReward)) {
+            if (!parseWholeNumber(value, 0, 1000000, out.services.videoReward)) {
                 error = "video-reward needs a number of coins from 0 to 1000000, got '" + value + "'";
                 return false;
             }
         } else if (name == "level") {
             int level = 0;
-            if (!parseNumber(value, 1, 9999, level)) {
+            if (!parseWholeNumber(value, 1, 9999, level)) {
                 error = "level needs a level number, got '" + value + "'";
                 return false;
             }
