@@ -22,12 +22,7 @@ class MainBubbleSceneTest : public ::testing::Test {
 protected:
     // The menu scene with firstScreen, run until its loading is done.
     MainBubbleScene* open(int firstScreen) {
-        if (harness.runningScene()) {
-            stage::Director::getInstance().replaceScene(MainBubbleScene::scene(firstScreen));
-            harness.frames(1);
-        } else {
-            harness.run(MainBubbleScene::scene(firstScreen));
-        }
+        harness.present(MainBubbleScene::scene(firstScreen));
         harness.seconds(0.5f);
         auto* menu =
             dynamic_cast<MainBubbleScene*>(harness.runningScene()->getChildByTag(kMainBubbleSceneTag));

@@ -43,13 +43,7 @@ protected:
                     "width":720,"height":1280,"children":[)" +
                         children + "]}}");
         stage::LayoutReader::getInstance().purge();
-        stage::Scene* scene = stage::Scene::create();
-        if (ScreenHarness::runningScene()) {
-            stage::Director::getInstance().replaceScene(scene);
-            h.frames(1);
-        } else {
-            h.run(scene);
-        }
+        stage::Scene* scene = h.present(stage::Scene::create());
         stage::TouchGroup* group = stage::TouchGroup::create();
         group->addWidget(stage::LayoutReader::getInstance().widgetFromFile("UI/AutoPlayerTest.ExportJson"));
         scene->addChild(group);

@@ -25,13 +25,7 @@ protected:
     // Runs a scene of buttons side by side and notes the index of each one clicked.
     void show(const std::vector<Button>& buttons) {
         clicked.clear();
-        stage::Scene* scene = stage::Scene::create();
-        if (ScreenHarness::runningScene()) {
-            stage::Director::getInstance().replaceScene(scene);
-            h.frames(1);
-        } else {
-            h.run(scene);
-        }
+        stage::Scene* scene = h.present(stage::Scene::create());
         stage::TouchGroup* group = stage::TouchGroup::create();
         scene->addChild(group);
         for (std::size_t i = 0; i < buttons.size(); ++i) {

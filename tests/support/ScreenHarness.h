@@ -42,6 +42,16 @@ public:
         frames(1);
         return scene;
     }
+    /// Makes scene the running scene, in place of the one that runs if there is one, and runs one
+    /// frame.
+    stage::Scene* present(stage::Scene* scene) {
+        if (runningScene()) {
+            stage::Director::getInstance().replaceScene(scene);
+            frames(1);
+            return scene;
+        }
+        return run(scene);
+    }
     /// Builds a dialog with make (after running an empty scene when none runs, so that it is not
     /// released by that scene's first frame), adds it to the running scene and runs openingFrames
     /// frames, so that its opening is over. Returns the dialog, or null when make gave none.
