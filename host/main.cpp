@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
+#include "board/Random.h"
 #include "bridge/Analytics.h"
 #include "bridge/AnalyticsFile.h"
 #include "bridge/OpJni.h"
@@ -14,6 +15,7 @@
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
+#include "host/DrawList.h"
 #include "host/Replay.h"
 #include "host/ReplayDigest.h"
 #include "host/ReplaySession.h"
@@ -60,7 +62,8 @@ constexpr const char* kUsage =
     "  --offers            the offer wall has offers\n"
     "  --native-ads        native advertisements can be shown\n"
     "  --icon              the promotional icon can be shown\n"
-    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n";
+    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n"
+    "  --draws FILE        write the site of every random draw, in order, one a line, into FILE\n";
 
 // The store's product a window's F2 key buys.
 constexpr const char* kKeyProduct = "quellmoor.coins1";
@@ -92,6 +95,7 @@ struct GameOptions {
     std::string script;
     DesktopServices services;
     std::string analytics;
+    std::string draws; ///< where the list of random draws goes, empty for none
 };
 
 // The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
@@ -176,6 +180,8 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             file = &out.record;
         } else if (optionValue(rest, i, "--replay", value)) {
             file = &out.replay;
+        } else if (optionValue(rest, i, "--draws", value)) {
+            file = &out.draws;
         }
         if (file) {
             if (value.empty()) {
@@ -268,6 +274,10 @@ int main(int argc, char** argv) {
     if (!game.script.empty() && !loadScript(game.script, script, error)) {
         std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
         return 2;
+    }
+    std::optional<DrawRecorder> draws;
+    if (!game.draws.empty()) {
+        draws.emplace();
     }
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
@@ -430,6 +440,9 @@ int main(int argc, char** argv) {
                     status = kStatusReplayDiffers;
                 }
             }
+        }
+        if (draws && !writeDrawList(game.draws, draws->sites()) && status == 0) {
+            status = 1; // writeDrawList has said why
         }
         if (!game.result.empty() && status == 0) {
             if (!endWatch->outcome().ended) {

@@ -6,6 +6,7 @@
 #include "app/MainBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SoundControl.h"
@@ -277,7 +278,7 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
     existsFreeGetBubbles_ = true;
     usedGameOver_ = false;
 
-    const double r = static_cast<double>(lrand48()) / 2147483648.0;
+    const double r = uniformRandomDouble(DrawSite::OutOfShotsPrompt);
     const int percent = static_cast<int>(r * 100.0);
     const bool videoReady = OpJni::callIsVideoReady();
     const bool askToRate = !settings.getBoolForKey(kRatedKey, false) &&
