@@ -1,6 +1,7 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "HumanPlayer.h"
 #include "SmartPlayer.h"
 #include "SoakPlayer.h"
 #include "WholeNumber.h"
@@ -14,6 +15,7 @@
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
+#include "host/DecimalNumber.h"
 #include "host/DesktopBridge.h"
 #include "host/DrawList.h"
 #include "host/Replay.h"
@@ -49,11 +51,14 @@ constexpr const char* kUsage =
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
-    "  --autoplay [random|smart|soak]\n"
+    "  --autoplay [random|smart|human|soak]\n"
     "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
-    "                      smart aims each shot to pop, cut off and reach the level's goal, soak\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal, human\n"
+    "                      plays as a person would (one shot ahead, an aim error, some chance), soak\n"
     "                      plays every level with smart and romps through the screens between them,\n"
     "                      then prints what it saw as JSON (see docs/host.md)\n"
+    "  --aim-error DEG     the human player's aim error: the standard deviation of its aim (2.5)\n"
+    "  --temperature T     the human player's softmax temperature over its best shots' scores (10)\n"
     "  --soak-seconds N    end a soak after N seconds of real time\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
@@ -81,7 +86,7 @@ constexpr int kStatusNotEnded = 3;
 constexpr int kStatusReplayDiffers = 4;
 
 // The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random", "smart", "soak"};
+constexpr const char* kPlayers[] = {"random", "smart", "human", "soak"};
 
 // The options only the game takes.
 struct GameOptions {
@@ -96,6 +101,7 @@ struct GameOptions {
     DesktopServices services;
     std::string analytics;
     std::string draws; ///< where the list of random draws goes, empty for none
+    HumanTraits human; ///< how --autoplay human plays
 };
 
 // The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
@@ -128,7 +134,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 known = known || out.autoplay == player;
             }
             if (!known) {
-                error = "--autoplay takes random, smart or soak, got '" + out.autoplay + "'";
+                error = "--autoplay takes random, smart, human or soak, got '" + out.autoplay + "'";
                 return false;
             }
             continue;
@@ -161,6 +167,20 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
         if (optionValue(rest, i, "--soak-seconds", value)) {
             if (!parseWholeNumber(value, 1, INT_MAX, out.soakSeconds)) {
                 error = "--soak-seconds needs a number of seconds, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--aim-error", value)) {
+            if (!parseDecimalNumber(value, 0.0, 45.0, out.human.aimErrorDegrees)) {
+                error = "--aim-error needs degrees from 0 to 45, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--temperature", value)) {
+            if (!parseDecimalNumber(value, 0.0, 1000.0, out.human.temperature)) {
+                error = "--temperature needs a number from 0 to 1000, got '" + value + "'";
                 return false;
             }
             continue;
@@ -394,11 +414,15 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<AutoPlayer> player;
         std::unique_ptr<SmartPlayer> smartPlayer;
+        std::unique_ptr<HumanPlayer> humanPlayer;
         std::unique_ptr<SoakPlayer> soakPlayer;
         if (game.autoplay == "soak") {
             soakPlayer = std::make_unique<SoakPlayer>(bridge, static_cast<unsigned>(seed), game.soakSeconds);
         } else if (game.autoplay == "smart") {
             smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "human") {
+            humanPlayer = std::make_unique<HumanPlayer>(kAutoPlayFirstShot, static_cast<unsigned long>(seed),
+                                                        game.human);
         } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
         }
