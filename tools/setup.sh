@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, skipping what is already there.
+# Installs the Debian packages the project needs, skipping what is already there.
+#   bash tools/setup.sh        everything a developer needs: tests, benchmarks, fuzzing, the JVM
+#                              and web hosts, the level report
+#   bash tools/setup.sh play   only what building and playing the game needs
 # Idempotent; runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
-packages=(
+play_packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config
   # libraries the game and the framework link against
   libbox2d-dev rapidjson-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev libstb-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
   # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
   librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
+)
+
+packages=(
+  git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
   # formatting
   clang-format
   # the fuzz preset: clang with libFuzzer and the sanitizer run-times
@@ -24,6 +31,16 @@ packages=(
   # the level report's chart (tools/levels)
   python3-matplotlib
 )
+
+mode=${1:-all}
+case "$mode" in
+  play) packages=("${play_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${packages[@]}") ;;
+  *)
+    echo "usage: bash tools/setup.sh [play]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,4 +58,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The web build compiles Debian's own box2d and pugixml sources (build/debian-src).
+[ "$mode" = play ] && exit 0
 SUDO="${sudo_cmd[*]}" bash "$(dirname "$0")/web/fetch-sources.sh"
