@@ -230,6 +230,10 @@ void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
                 pressSkipLater(guide, tutorialSkips);
                 return;
             }
+            // One dialog at a time: the level's own tutorial (level 1 has one) would cover it.
+            if (stage::Node* tutorial = parent->getChildByTag(kGuidUiTag)) {
+                tutorial->removeFromParent();
+            }
             parent->addChild(dialog, kDialogZOrder);
         },
         "screens.show", delay);
