@@ -3,6 +3,7 @@
 #   bash tools/setup.sh        everything a developer needs: tests, benchmarks, fuzzing, the JVM
 #                              and web hosts, the level report
 #   bash tools/setup.sh play   only what building and playing the game needs
+#   bash tools/setup.sh package  what playing needs and the Debian package's tools
 # Idempotent; runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ play_packages=(
   # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
   librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
 )
+
+# ./run package: the package's tools (dpkg-shlibdeps, its checker, the metadata's validator)
+package_packages=(dpkg-dev fakeroot lintian appstream desktop-file-utils)
 
 packages=(
   git
@@ -35,9 +39,10 @@ packages=(
 mode=${1:-all}
 case "$mode" in
   play) packages=("${play_packages[@]}") ;;
-  all) packages=("${play_packages[@]}" "${packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${package_packages[@]}" "${packages[@]}") ;;
   *)
-    echo "usage: bash tools/setup.sh [play]" >&2
+    echo "usage: bash tools/setup.sh [play|package]" >&2
     exit 2
     ;;
 esac
@@ -58,5 +63,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The web build compiles Debian's own box2d and pugixml sources (build/debian-src).
-[ "$mode" = play ] && exit 0
+[ "$mode" = all ] || exit 0
 SUDO="${sudo_cmd[*]}" bash "$(dirname "$0")/web/fetch-sources.sh"

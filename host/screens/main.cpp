@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
         return options.help ? 0 : 2;
     }
     stage::seedRandomNumbers(options);
-    if (!stage::applyFolderOptions(options, "../../Resources", error)) {
+    if (!stage::applyFolderOptions(options, {"../../Resources"}, error)) {
         std::fprintf(stderr, "quellmoor_screens: %s\n", error.c_str());
         return 2;
     }
