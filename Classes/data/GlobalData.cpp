@@ -103,6 +103,11 @@ void GlobalData::SetUserGold(int coins) {
     coinCache_ = profile->GetUserGold();
 }
 
+void GlobalData::CreditUserGold(int coins) {
+    const long long credited = static_cast<long long>(GetUserGold()) + coins;
+    SetUserGold(static_cast<int>(std::clamp<long long>(credited, INT_MIN, INT_MAX)));
+}
+
 USER_SKILL* GlobalData::cachedSkill(int skill) {
     for (USER_SKILL& entry : skillCache_) {
         if (entry.skill == skill) {
@@ -146,8 +151,7 @@ bool GlobalData::ShopSuccess(const std::string& productId) {
                         productId.c_str(), pack + 1);
         return false;
     }
-    const long long credited = static_cast<long long>(GetUserGold()) + shop[pack].goldnumber;
-    SetUserGold(static_cast<int>(std::clamp<long long>(credited, INT_MIN, INT_MAX)));
+    CreditUserGold(shop[pack].goldnumber);
     stage::NotificationCenter::getInstance().postNotification(product->notification);
     SoundControl::sharedSoundControl()->playEffect("buy");
     const std::string event = "shop_" + std::to_string(pack + 1);

@@ -85,6 +85,9 @@ public:
     int GetUserGold();
     /// Stores the coins in the profile and caches what the profile then holds.
     void SetUserGold(int coins);
+    /// Adds coins to the balance, saturating at the int range rather than wrapping: the one way
+    /// every reward and purchase credits coins. A negative amount takes coins, also saturating.
+    void CreditUserGold(int coins);
     /// Owned count of skill, from the cache once read.
     int GetXXSkillNum(int skill);
     /// Stores the owned count of skill in the profile and the cache.

@@ -8,6 +8,7 @@
 #include "profile/UserData.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -244,6 +245,25 @@ TEST_F(GlobalDataTest, APurchaseCreditsItsPackAndTellsEveryone) {
 
     EXPECT_TRUE(state.ShopSuccess("quellmoor.coins5"));
     EXPECT_EQ(state.GetUserGold(), 7100);
+}
+
+TEST_F(GlobalDataTest, ACoinCreditSaturatesAtTheBalancesRangeInsteadOfWrapping) {
+    makeGame(1, 1);
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    struct Case {
+        int balance;
+        int credit;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{100, 25, 125}, Case{INT_MAX - 5, 5, INT_MAX}, Case{INT_MAX - 5, 6, INT_MAX},
+          Case{INT_MAX, INT_MAX, INT_MAX}, Case{INT_MIN + 3, -10, INT_MIN}, Case{10, -10, 0}}) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.credit));
+        state.SetUserGold(c.balance);
+        state.CreditUserGold(c.credit);
+        EXPECT_EQ(state.GetUserGold(), c.expected);
+        EXPECT_EQ(profile().GetUserGold(), c.expected);
+    }
 }
 
 TEST_F(GlobalDataTest, AnUnknownProductOrAMissingPackCreditsNothing) {
