@@ -8,6 +8,7 @@
 #include "level/ComboDisplay.h"
 #include "level/LevelExit.h"
 #include "level/LevelHud.h"
+#include "level/LevelPhase.h"
 #include "stage/Layer.h"
 #include "stage/RefPtr.h"
 #include "stage/ui/Widget.h"
@@ -66,7 +67,8 @@ public:
     // What the board reports and asks.
     void reduceBubble(int n) override;
     int getLaveBubbleNum() const override { return ballNumber_; }
-    bool isGameWin() const override { return isWin_; }
+    /// True from the moment the goal is met or the last shot is spent (the end lock): no more shots.
+    bool isGameWin() const override { return isEndLocked(phase_); }
     int getBallNumber() const override { return ballNumber_; }
     int getGainGoalNum() const override { return gainGoalNum_; }
     int getGoalNumber() const override { return goalNumber_; }
@@ -171,12 +173,10 @@ public:
     int getGoalKind() const { return goalKind_; }
     const std::string& getGoalArmature() const { return goalArmature_; }
     int getComboCount() const { return comboCount_; }
-    bool getGameWinFlag() const { return gameWin_; }
-    bool getUseComplete() const { return useComplete_; }
-    bool getUsedGameOver() const { return usedGameOver_; }
-    bool getGoalFlightsPending() const { return usedGameOverButGoalArmFly_; }
-    bool getEndLock() const { return endLock_; }
-    bool getAllInited() const { return allInited_; }
+    /// Where the attempt stands.
+    LevelPhase getPhase() const { return phase_; }
+    /// Whether the first-ready step has run (the board's intro is over).
+    bool getAllInited() const { return phase_ != LevelPhase::SettingUp; }
     bool isStarShown(int n) const { return n >= 1 && n <= 3 && starShown_[static_cast<std::size_t>(n - 1)]; }
     MapLayer* getBoard() const { return board_; }
     stage::TouchGroup* getHud() const { return hud_.getRoot(); }
@@ -197,6 +197,12 @@ private:
     void startGoalFlight(const stage::Vec2& start);
     void landGoalFlight(stage::Armature* flight);
     void allInitedStep();
+    GoalTally tally() const;
+    void advance(LevelMoment moment);
+    void enterPhase(LevelPhase phase);
+    void closePlayDialogs();
+    void showWin();
+    int countUncoveredTiles() const;
     void playEffect(const char* name);
     bool canUseSkill() const;
     void putBoosterOnShot(std::size_t k);
@@ -220,13 +226,7 @@ private:
     std::string goalArmature_;
     int startedGoalNum_ = 0;
     int signGainGoal_ = 0;
-    bool isWin_ = false;
-    bool gameWin_ = false;
-    bool useComplete_ = false;
-    bool usedGameOver_ = false;
-    bool usedGameOverButGoalArmFly_ = false;
-    bool allInited_ = false;
-    bool endLock_ = false;
+    LevelPhase phase_ = LevelPhase::SettingUp;
     int score_ = 0;
     std::array<int, 3> starThresholds_{};
     std::array<bool, 3> starShown_{};

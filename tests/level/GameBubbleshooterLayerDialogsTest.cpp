@@ -191,7 +191,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, TutorialOverlayOpensAndHoldsOffThePaus
     EXPECT_TRUE(level().getPauseLayer());
 }
 
-TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogAndPauses) {
+TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogWithoutPausing) {
     setSkillCount(kBombSkill, 0);
     open();
     level().addBuyUi(kBombSkill);
@@ -200,7 +200,9 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogAndPause
     h.backKey();
     EXPECT_FALSE(buy->getParent());
     EXPECT_FALSE(level().getBuyLayer());
-    EXPECT_TRUE(level().getPauseLayer());
+    EXPECT_FALSE(level().getPauseLayer()) << "one press does one thing";
+    h.backKey();
+    EXPECT_TRUE(level().getPauseLayer()) << "the next press pauses";
     h.backKey();
     EXPECT_EQ(findNode<PauseBubbleGame>(&level()), level().getPauseLayer()) << "one pause dialog";
 }
@@ -226,7 +228,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyDoesNothingWhileTheLevelEndsOrA
 TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyDoesNothingOnceTheLevelIsCompleting) {
     open(901, LevelBuilder().goal(1, 0, "hong"));
     level().gameOver(); // the goal is met: the completion starts
-    ASSERT_TRUE(level().getEndLock());
+    ASSERT_EQ(level().getPhase(), LevelPhase::Completing);
     h.backKey();
     EXPECT_FALSE(level().getPauseLayer());
 }
@@ -250,7 +252,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, FirstTimeOutOfShotsOffersShotsOrAsksFo
         EXPECT_EQ(dynamic_cast<FiveBubbleStar*>(offer) != nullptr, c.ratingPrompt);
         EXPECT_EQ(dynamic_cast<FreeGetBubbles*>(offer) != nullptr, !c.ratingPrompt);
         EXPECT_TRUE(level().getIsExistsFreeGetBubbles());
-        EXPECT_FALSE(level().getUsedGameOver()) << "the shots it grants end the level again";
+        EXPECT_EQ(level().getPhase(), LevelPhase::Offering) << "the shots it grants end the level again";
         EXPECT_EQ(stage::UserDefault::getInstance().getIntegerForKey("GAME_RESURRECTION", 0), 1);
         EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
     }
@@ -344,7 +346,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, PaidExtraShotsTakeTenCoinsAndFreeOnesN
         level().add3Bubble(free);
         EXPECT_EQ(global.GetUserGold(), free ? 25 : 15);
         EXPECT_EQ(level().getBallNumber(), 3);
-        EXPECT_FALSE(level().getUsedGameOver());
+        EXPECT_EQ(level().getPhase(), LevelPhase::Playing);
         EXPECT_TRUE(h.untilPlayable()) << "new ready bubbles";
     }
 }

@@ -13,6 +13,12 @@
 #include "support/BoardHarness.h"
 
 #include <memory>
+#include <ostream>
+
+/// Test messages name the phase.
+inline void PrintTo(LevelPhase phase, std::ostream* out) {
+    *out << phaseName(phase);
+}
 
 namespace board_test {
 
