@@ -233,6 +233,76 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyDoesNothingOnceTheLevelIsComple
     EXPECT_FALSE(level().getPauseLayer());
 }
 
+// The goal is met the moment its last object starts to pop, long before the flights land: from then
+// on the level's end has the screen, whichever dialog of play was open.
+TEST_F(GameBubbleshooterLayerDialogsTest, TheGoalMetClosesThePlayDialogsAndLocksThemOut) {
+    enum class Open { Pause, Purchase };
+    for (const Open open_ : {Open::Pause, Open::Purchase}) {
+        SCOPED_TRACE(open_ == Open::Pause ? "pause" : "purchase");
+        stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 100000); // no rating prompt
+        setSkillCount(kBombSkill, 2);
+        setSkillCount(kFireSkill, 0);
+        ASSERT_TRUE(h.open(LevelBuilder()
+                               .row(0, "lan lan lan lan lan hong hong hong lan lan lan")
+                               .goal(1, 3, "hong")
+                               .stars(10, 20, 1000000)
+                               .ballNumber(5)
+                               .shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        if (open_ == Open::Pause) {
+            tapHud("main_pause_bt");
+            ASSERT_TRUE(level().getPauseLayer());
+        } else {
+            tapHud("main_skill2_bt");
+            ASSERT_TRUE(level().getBuyLayer());
+        }
+        level().addBigBubbleScore(25, {0, 0});
+        h.board->getRuleLogic()->clearBubble({{0, 5}, {0, 6}, {0, 7}});
+        ASSERT_EQ(level().getPhase(), LevelPhase::WaitingForFlights);
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_FALSE(level().getPauseLayer());
+        EXPECT_FALSE(level().getBuyLayer());
+
+        // While the goal objects fly, nothing of play opens again and no skill is taken.
+        ASSERT_LT(level().getGainGoalNum(), 3);
+        tapHud("main_pause_bt");
+        h.backKey();
+        tapHud("main_skill1_pic");
+        tapHud("main_skill2_bt");
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_FALSE(level().isSkillArmed(1));
+        EXPECT_EQ(skillCount(kBombSkill), 2);
+        // A failed coins video asks for the offer at any time; a met goal is not offered shots.
+        level().reduceBubble(level().getBallNumber());
+        level().setAddBubblePannelVisible(true);
+        EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
+
+        ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1500));
+        ASSERT_TRUE(h.runUntil([&] { return dialog<GameBubbleResult>(kResultDialogTag) != nullptr; }, 60));
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+        EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(901), 2);
+        stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 5);
+    }
+}
+
+// Giving up in the offer opens the result on the running scene, past the level controller.
+TEST_F(GameBubbleshooterLayerDialogsTest, GivingUpTheOfferEndsTheAttempt) {
+    open(3, LevelBuilder().goal(1, 50, "hong").ballNumber(1));
+    ASSERT_TRUE(shootTheLastShot());
+    auto* offer = dialog<FreeGetBubbles>(kOutOfShotsOfferTag);
+    ASSERT_TRUE(offer);
+    ASSERT_EQ(level().getPhase(), LevelPhase::Offering);
+    ASSERT_TRUE(h.tapWidget(offer->widget("btn_close")));
+    h.frames(2);
+    EXPECT_TRUE(stage::Director::getInstance().getRunningScene()->getChildByTag(kResultDialogTag));
+    EXPECT_EQ(level().getPhase(), LevelPhase::Over);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+}
+
 TEST_F(GameBubbleshooterLayerDialogsTest, FirstTimeOutOfShotsOffersShotsOrAsksForARating) {
     struct Case {
         int level;

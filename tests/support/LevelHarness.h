@@ -11,14 +11,9 @@
 #include "profile/UserData.h"
 #include "stage/ui/Widget.h"
 #include "support/BoardHarness.h"
+#include "support/LevelPhasePrint.h"
 
 #include <memory>
-#include <ostream>
-
-/// Test messages name the phase.
-inline void PrintTo(LevelPhase phase, std::ostream* out) {
-    *out << phaseName(phase);
-}
 
 namespace board_test {
 
