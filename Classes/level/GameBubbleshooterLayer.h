@@ -1,8 +1,9 @@
 #pragma once
 // The level controller: one level attempt. It makes the board, builds the head-up display from
 // "UI/Game_UI.ExportJson", and keeps the counters of the level in play (shots, score, goal progress,
-// stars, combo), hearing what the board, the bubbles, the jars and the furballs report. It decides
-// when the level is complete and, at rest, how it ended.
+// stars, combo), hearing what the board, the bubbles, the jars and the furballs report. Where the
+// attempt stands is one phase (level/LevelPhase.h): the controller counts, asks the phase's rule
+// what happens next and carries it out.
 
 #include "board/BoardDelegate.h"
 #include "level/ComboDisplay.h"
@@ -58,8 +59,8 @@ public:
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;
     void onTouchEnded(stage::Touch* touch) override;
-    /// The back key: opens the pause dialog unless a dialog, the tutorial or the level's end has the
-    /// screen (closing an open purchase dialog first).
+    /// The back key: closes an open purchase dialog, or else opens the pause dialog, unless a
+    /// dialog, the tutorial or the level's end has the screen. One press does one of these.
     void keyBackClicked() override;
     /// Leaving the scene: observers removed, layout and texture caches emptied.
     void onExit() override;
@@ -79,6 +80,8 @@ public:
     void showRemoveBubble(Bubble* bubble) override;
     void popStarNumber() override;
     void gameComb(int combo) override;
+    /// The board is at rest after the last shot or the completion: the tiles are counted again and
+    /// the attempt completes, is won or runs out of shots.
     void gameOver() override;
     bool useMaoQiuBubbleTool() override;
     void musicComplete() override;
@@ -119,10 +122,11 @@ public:
     stage::Vec2 getStarPosition(int n) const;
     /// The out-of-shots step: the first time in an attempt an offer (the out-of-shots offer or the
     /// rating prompt), afterwards the result dialog; show false does nothing once an offer was made.
+    /// Nothing while the goal is met or the level completes.
     void setAddBubblePannelVisible(bool show);
     /// Extra shots from the out-of-shots offer; free: without taking 10 coins.
     void add3Bubble(bool free);
-    /// Extra shots without payment (the resurrection).
+    /// Extra shots without payment (the resurrection); an attempt that was offered them plays on.
     void add3Bubble1();
     /// Removes the offer or rating prompt, if open, and grants the extra shots.
     void GameResurrection(stage::Ref* sender);
