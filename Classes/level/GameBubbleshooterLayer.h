@@ -128,7 +128,8 @@ public:
     void add3Bubble(bool free);
     /// Extra shots without payment (the resurrection); an attempt that was offered them plays on.
     void add3Bubble1();
-    /// Removes the offer or rating prompt, if open, and grants the extra shots.
+    /// Removes the offer or rating prompt, if open, and grants the extra shots; an attempt that is
+    /// over opens its result instead.
     void GameResurrection(stage::Ref* sender);
     /// GameResurrection a second from now (the host's reward for a free-resurrection video).
     void lateGameResurrection();

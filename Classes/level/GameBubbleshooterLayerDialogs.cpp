@@ -355,6 +355,12 @@ void GameBubbleshooterLayer::GameResurrection(stage::Ref*) {
     if (getChildByTag(kOutOfShotsOfferTag)) {
         removeChildByTag(kOutOfShotsOfferTag, true);
     }
+    // An attempt that is over has nothing to resurrect (a goal met without a star reads as lost to
+    // the rating prompt): shots on its cleared board would leave the player no way out.
+    if (phase_ == LevelPhase::Over) {
+        openResultDialog();
+        return;
+    }
     playEffect("buy");
     add3Bubble1();
 }

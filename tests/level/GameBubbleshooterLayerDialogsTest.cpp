@@ -478,6 +478,24 @@ TEST_F(GameBubbleshooterLayerDialogsTest, RatingPromptOrResultAtTheEndOfAWonLeve
     }
 }
 
+// A goal met below the first star is a win without a star: the win flag is false, so rating the
+// game in its prompt asks for a resurrection. The cleared board has no shot to take; the result opens.
+TEST_F(GameBubbleshooterLayerDialogsTest, AWinWithoutAStarIsNotResurrectedByItsRatingPrompt) {
+    open(9, LevelBuilder().goal(1, 0, "hong").stars(1000000, 2000000, 3000000));
+    level().gameOver(); // the goal of none is met: the completion starts
+    ASSERT_TRUE(h.runUntil([&] { return dialog<FiveBubbleStar>(kOutOfShotsOfferTag) != nullptr; }, 1200));
+    ASSERT_EQ(level().getPhase(), LevelPhase::Over);
+    ASSERT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+    const int shots = level().getBallNumber();
+    FiveBubbleStar* prompt = dialog<FiveBubbleStar>(kOutOfShotsOfferTag);
+    ASSERT_TRUE(h.runUntil([&] { return prompt->getIsOpened(); }, 120));
+    ASSERT_TRUE(h.tapWidget(prompt->widget("btn_rate")));
+    ASSERT_TRUE(h.runUntil([&] { return dialog<GameBubbleResult>(kResultDialogTag) != nullptr; }, 180));
+    EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
+    EXPECT_EQ(level().getBallNumber(), shots);
+    EXPECT_EQ(level().getPhase(), LevelPhase::Over);
+}
+
 TEST_F(GameBubbleshooterLayerDialogsTest, TheRatingPromptsWinPathOpensTheResultOnce) {
     open(3);
     level().toWinlayer();
