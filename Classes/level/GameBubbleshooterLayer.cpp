@@ -581,6 +581,8 @@ void GameBubbleshooterLayer::enterPhase(LevelPhase phase) {
     phase_ = phase;
     if (isEndLocked(phase)) {
         closePlayDialogs();
+        // No shot will carry a skill armed now: it goes back to stock.
+        returnArmedSkills();
     }
 }
 

@@ -206,6 +206,7 @@ private:
     void advance(LevelMoment moment);
     void enterPhase(LevelPhase phase);
     void closePlayDialogs();
+    void returnArmedSkills();
     void showWin();
     int countUncoveredTiles() const;
     void playEffect(const char* name);

@@ -166,6 +166,12 @@ void GameBubbleshooterLayer::cleanUseSkillFlag() {
     mainSkillArmed_ = {false, false, false};
 }
 
+void GameBubbleshooterLayer::returnArmedSkills() {
+    if (mainSkillArmed_ != std::array<bool, 3>{false, false, false}) {
+        changeUseSkillFlag(false, false, false);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The HUD's buttons and the back key
 
@@ -385,6 +391,8 @@ void GameBubbleshooterLayer::goToNextLevel(stage::Ref*) {
 }
 
 void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
+    // A skill is spent by the shot that carries it; one armed on a shot never fired is the player's.
+    returnArmedSkills();
     UserData& profile = *UserData::sharedUserData();
     UiConfig& config = *UiConfig::getInstance();
     const LevelExitPlan plan =

@@ -289,6 +289,38 @@ TEST_F(GameBubbleshooterLayerDialogsTest, TheGoalMetClosesThePlayDialogsAndLocks
     }
 }
 
+// A skill is spent by the shot that carries it: one armed on a shot that is never fired goes back.
+TEST_F(GameBubbleshooterLayerDialogsTest, ASkillArmedOnAShotNeverFiredGoesBackToStock) {
+    const char* const ways[] = {"btn_menu", "btn_restart", "the goal met"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        setSkillCount(kBombSkill, 2);
+        ASSERT_TRUE(h.open(LevelBuilder()
+                               .row(0, "lan lan lan lan lan hong hong hong lan lan lan")
+                               .goal(1, 3, "hong")
+                               .ballNumber(5)
+                               .shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        tapHud("main_skill1_pic");
+        ASSERT_TRUE(level().isSkillArmed(1));
+        ASSERT_EQ(skillCount(kBombSkill), 1);
+        if (std::string(way) == "the goal met") {
+            h.board->getRuleLogic()->clearBubble({{0, 5}, {0, 6}, {0, 7}});
+            ASSERT_EQ(level().getPhase(), LevelPhase::WaitingForFlights);
+            EXPECT_FALSE(level().isSkillArmed(1));
+        } else {
+            tapHud("main_pause_bt");
+            PauseBubbleGame* pause = findNode<PauseBubbleGame>(&level());
+            ASSERT_TRUE(pause);
+            ASSERT_TRUE(h.runUntil([&] { return pause->getIsOpened(); }, 120));
+            ASSERT_TRUE(h.tapWidget(pause->widget(way)));
+        }
+        EXPECT_EQ(skillCount(kBombSkill), 2);
+        EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kBombSkill), 2) << "stored";
+        h.frames(2);
+    }
+}
+
 // Giving up in the offer opens the result on the running scene, past the level controller.
 TEST_F(GameBubbleshooterLayerDialogsTest, GivingUpTheOfferEndsTheAttempt) {
     open(3, LevelBuilder().goal(1, 50, "hong").ballNumber(1));
