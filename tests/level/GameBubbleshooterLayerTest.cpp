@@ -1,5 +1,8 @@
+#include "board/Bubble.h"
+#include "board/GridGeometry.h"
 #include "bridge/OpJni.h"
 #include "bridge/RecordingBridge.h"
+#include "field/MoveBubbleLayer.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -69,6 +72,31 @@ TEST(GameBubbleshooterLayerScreenTest, TheTopBarStaysAtTheTopOfTallScreens) {
         ASSERT_NE(bar, nullptr);
         const stage::Vec2 top = bar->convertToWorldSpace({0, bar->getContentSize().height});
         EXPECT_FLOAT_EQ(top.y, stage::Director::getInstance().getVisibleSize().height);
+    }
+}
+
+// A field as short as the first level's (seven rows) is shown whole once the scrolling has brought
+// its lowest row into the band. The band sits 0.1 of the height higher on a screen with side bars;
+// the field must still show its rows there, not slide the top ones under the panel.
+TEST(GameBubbleshooterLayerScreenTest, ASevenRowFieldShowsWholeUnderTheTopPanelAtEverySize) {
+    for (const stage::Size frame :
+         {stage::Size{720, 1280}, stage::Size{720, 1560}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.height);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().fill(0, 5, "lan").row(6, "hong").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        stage::Widget* bar = h.controller->widget("main_goal");
+        ASSERT_NE(bar, nullptr);
+        const float panelBottom = bar->convertToWorldSpace({0, 0}).y;
+        const Bubble* top = h.board->grid().bubbleAt(0, 0);
+        const Bubble* lowest = h.board->grid().bubbleAt(6, 0);
+        ASSERT_TRUE(top && lowest && top->getDisplayNode() && lowest->getDisplayNode());
+        const stage::Node* picture = top->getDisplayNode();
+        const float topEdge = picture->getParent()->convertToWorldSpace(picture->getPosition()).y +
+                              static_cast<float>(kCellPitch / 2);
+        EXPECT_LE(topEdge, panelBottom) << "the top row is under the panel";
+        const float lowestOnBoard = lowest->getDisplayNode()->getPositionY() + h.board->getFieldOffset();
+        EXPECT_GE(lowestOnBoard, h.board->getMoveLayer()->getLowerBound()) << "the band still holds";
     }
 }
 
