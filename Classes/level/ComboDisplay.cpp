@@ -6,6 +6,7 @@
 #include "stage/Log.h"
 #include "stage/armature/Armature.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,6 +63,13 @@ void playIdle(COMBOARMWITHHIT& arm) {
 }
 
 } // namespace
+
+float comboBannerScale(int c, int first) {
+    // A long combo is felt before its number is read: the banner swells with every pop of it.
+    constexpr float kGrowth = 0.1f;
+    constexpr float kLargest = 1.8f;
+    return std::min(kLargest, 1.0f + kGrowth * static_cast<float>(std::max(0, c - first)));
+}
 
 void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
     fonts_.clear();
@@ -131,6 +139,7 @@ void ComboDisplay::showFont(int c) {
     if (chosen->label) {
         chosen->label->setString(countText(c, chosen->suffix));
     }
+    chosen->armature->setScale(comboBannerScale(c, fonts_.front().threshold));
     chosen->armature->getAnimation()->stop();
     chosen->armature->getAnimation()->play(chosen->animationName);
 }

@@ -32,6 +32,10 @@ struct COMBOARMWITHHIT {
     bool shown = false; ///< playing its combo movement
 };
 
+/// The size a combo label display is shown at for combo count c, when the first display shows from
+/// count first: 1 at first, a tenth more for every count past it, at most 1.8.
+[[nodiscard]] float comboBannerScale(int c, int first);
+
 /// Builds the combo displays from the configuration and plays them for a combo count.
 class ComboDisplay {
 public:

@@ -202,6 +202,26 @@ TEST_F(GameBubbleshooterLayerTest, CombosShowTheirDisplays) {
     }
 }
 
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerGrowsWithTheCombo) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    ASSERT_EQ(combo.getFonts().front().threshold, 3);
+    struct Case {
+        int count;
+        std::size_t row;
+        float scale;
+    };
+    for (const Case& c : {Case{3, 0, 1.0f}, Case{4, 1, 1.1f}, Case{5, 1, 1.2f}, Case{8, 2, 1.5f},
+                          Case{11, 2, 1.8f}, Case{40, 2, 1.8f}}) {
+        SCOPED_TRACE(c.count);
+        level().gameComb(c.count);
+        const stage::Armature* banner = combo.getFonts()[c.row].armature;
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->getScale(), c.scale);
+    }
+}
+
 TEST_F(GameBubbleshooterLayerTest, GoalBubblesCountAtRemovalFlyAndLandToComplete) {
     LevelBuilder build;
     build.row(0, "lan lan lan lan lan hong hong lan lan lan lan").goal(1, 3, "hong").shots({"hong"});
