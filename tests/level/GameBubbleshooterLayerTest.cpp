@@ -5,6 +5,7 @@
 #include "field/MoveBubbleLayer.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
+#include "stage/armature/Bone.h"
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/LoadingBar.h"
 #include "support/LevelHarness.h"
@@ -219,6 +220,27 @@ TEST_F(GameBubbleshooterLayerTest, TheComboBannerGrowsWithTheCombo) {
         const stage::Armature* banner = combo.getFonts()[c.row].armature;
         ASSERT_NE(banner, nullptr);
         EXPECT_FLOAT_EQ(banner->getScale(), c.scale);
+    }
+}
+
+// The banner's bones rest hidden; their movements must show them while they play.
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerIsSeenWhileItPlays) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    for (const int count : {3, 8}) { // comboFont_show, comboFont_big
+        SCOPED_TRACE(count);
+        level().gameComb(count);
+        h.frames(25);
+        const stage::Armature* banner =
+            (count == 3 ? combo.getFonts().front() : combo.getFonts().back()).armature;
+        ASSERT_NE(banner, nullptr);
+        for (const char* bone : {"banner", "number"}) {
+            ASSERT_NE(banner->getBone(bone), nullptr) << bone;
+            EXPECT_GT(banner->getBone(bone)->getDisplayedOpacity(), 200) << bone;
+        }
+        h.frames(90);
+        EXPECT_EQ(banner->getBone("banner")->getDisplayedOpacity(), 0) << "gone again once it has played";
     }
 }
 
