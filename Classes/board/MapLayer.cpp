@@ -156,6 +156,11 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
     return true;
 }
 
+float MapLayer::getPanelBottom() const {
+    return stage::Director::getInstance().getVisibleSize().height - delegate_->getUpPannelSize().height -
+           getBoardOrigin().y;
+}
+
 void MapLayer::setDelegate(BoardDelegate* delegate) {
     delegate_ = delegate ? delegate : &silentBoardDelegate();
 }

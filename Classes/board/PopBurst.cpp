@@ -13,6 +13,7 @@
 #include "stage/Sprite.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
