@@ -19,9 +19,9 @@ std::string countText(int count, const std::string& suffix) {
     return text;
 }
 
-stage::Vec2 placeOnScreen(float x, float y) {
+stage::Vec2 placeOnScreen(float x, float y, float drop) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    return {visible.width * x, visible.height * y};
+    return {visible.width * x, visible.height * y - drop};
 }
 
 // The first digit atlas of the configuration numbered th, or null.
@@ -71,7 +71,7 @@ float comboBannerScale(int c, int first) {
     return std::min(kLargest, 1.0f + kGrowth * static_cast<float>(std::max(0, c - first)));
 }
 
-void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
+void ComboDisplay::build(stage::Node* layer, stage::Node* effects, float boardDrop) {
     fonts_.clear();
     arms_.clear();
     const UiConfig& config = *UiConfig::getInstance();
@@ -90,7 +90,7 @@ void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
             if (const COMBOFONT* atlas = atlasOf(config, row.th)) {
                 font.label = putCountLabel(*font.armature, row, *atlas);
             }
-            font.armature->setPosition(placeOnScreen(row.persetx, row.persety));
+            font.armature->setPosition(placeOnScreen(row.persetx, row.persety, boardDrop));
             layer->addChild(font.armature);
         }
         fonts_.push_back(font);
@@ -102,7 +102,7 @@ void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
         arm.animationName = row.displayname;
         arm.armature = stage::Armature::create(row.armname);
         if (arm.armature) {
-            arm.armature->setPosition(placeOnScreen(row.persetx, row.persety));
+            arm.armature->setPosition(placeOnScreen(row.persetx, row.persety, boardDrop));
             if (row.current && row.armname != "comboFX_pop" && effects) {
                 effects->addChild(arm.armature);
             } else if (row.current) {

@@ -40,7 +40,9 @@ struct COMBOARMWITHHIT {
 class ComboDisplay {
 public:
     /// Builds every display; labels go into layer, effects into layer or effects (see the rows).
-    void build(stage::Node* layer, stage::Node* effects);
+    /// The rows place them by fractions of the screen; boardDrop (how much lower the board is drawn,
+    /// MapLayer::getBoardOrigin) moves them with the board over which they play.
+    void build(stage::Node* layer, stage::Node* effects, float boardDrop);
     /// Shows combo count c.
     void show(int c);
 

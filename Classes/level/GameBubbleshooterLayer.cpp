@@ -157,7 +157,7 @@ void GameBubbleshooterLayer::buildHud() {
     if (stage::Widget* price = widget("add5_cornnumber")) {
         setWidgetText(price, std::to_string(config.getAdd5GoldNumber()));
     }
-    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
+    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr, -board_->getBoardOrigin().y);
     readLevelParameters();
     for (std::size_t k = 0; k < 3; ++k) {
         const stage::Widget* picture = hud_.getSkillPicture(k);

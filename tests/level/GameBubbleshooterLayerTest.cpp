@@ -11,6 +11,7 @@
 #include "support/LevelHarness.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using board_test::LevelBuilder;
 using board_test::LevelHarness;
@@ -98,6 +99,37 @@ TEST(GameBubbleshooterLayerScreenTest, ASevenRowFieldShowsWholeUnderTheTopPanelA
         EXPECT_LE(topEdge, panelBottom) << "the top row is under the panel";
         const float lowestOnBoard = lowest->getDisplayNode()->getPositionY() + h.board->getFieldOffset();
         EXPECT_GE(lowestOnBoard, h.board->getMoveLayer()->getLowerBound()) << "the band still holds";
+    }
+}
+
+// The combo displays play over the board (the fire on the jars, the count over the field): where the
+// board is drawn lower they come down with it, or the fire's edge floats above the jars.
+TEST(GameBubbleshooterLayerScreenTest, ComboDisplaysComeDownWithTheBoard) {
+    std::vector<float> tall;
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).shots({"hong"})));
+        const ComboDisplay& combo = h.controller->getComboDisplay();
+        std::vector<float> heights;
+        for (const COMBOFONTWITHHIT& font : combo.getFonts()) {
+            ASSERT_NE(font.armature, nullptr);
+            heights.push_back(font.armature->getPositionY());
+        }
+        for (const COMBOARMWITHHIT& arm : combo.getArms()) {
+            ASSERT_NE(arm.armature, nullptr);
+            heights.push_back(arm.armature->getPositionY());
+        }
+        ASSERT_FALSE(heights.empty());
+        if (tall.empty()) {
+            tall = heights;
+            continue;
+        }
+        const float drop = h.board->getBoardOrigin().y;
+        EXPECT_LT(drop, 0.0f);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            EXPECT_FLOAT_EQ(heights[i], tall[i] + drop) << i;
+        }
     }
 }
 
