@@ -1,9 +1,9 @@
 #include "board/PopBurst.h"
-#include "rules/RemoveBubbleLogic.h"
 
 #include "board/BoardTags.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "rules/RemoveBubbleLogic.h"
 #include "support/BoardHarness.h"
 
 #include <algorithm>
