@@ -513,8 +513,10 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow
         command.kind = Command::Fill;
         const float x0 = std::min(points[0].x, points[2].x);
         const float y0 = std::min(points[0].y, points[2].y);
+        // Cut as a copy is: a rectangle 9.99999 pixels high in floats is 10 high, not SDL's 9.
         command.destination =
-            SDL_FRect{x0, y0, std::fabs(points[2].x - points[0].x), std::fabs(points[2].y - points[0].y)};
+            SDL_FRect{wholePixels(x0), wholePixels(y0), wholePixels(std::fabs(points[2].x - points[0].x)),
+                      wholePixels(std::fabs(points[2].y - points[0].y))};
     }
     record(command);
 }
