@@ -2,13 +2,12 @@
 
 #include "stage/Log.h"
 #include "stage/Texture.h"
+#include "stage/backend/gl/ScreenPng.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <stb_image_write.h>
 
 // The browser's back button: the page pushes one history entry of its own and puts it back every
 // time back pops it, counting the presses for the next poll.
@@ -172,7 +171,7 @@ bool WebBackend::open() {
         STAGE_LOG_ERROR("backend", "this browser gives no WebGL on %s (error %d)", kCanvas, context_);
         return false;
     }
-    renderer_ = std::make_unique<WebRenderer>(width, height);
+    renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->isUsable()) {
         return false;
     }
@@ -208,15 +207,7 @@ bool WebBackend::saveScreenshot(const std::string& path) {
         STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
         return false;
     }
-    const int width = renderer_->width();
-    const int height = renderer_->height();
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        STAGE_LOG_WARN("backend", "%s: screenshot not written (%s)", path.c_str(),
-                       errno ? std::strerror(errno) : "the PNG writer failed");
-        return false;
-    }
-    return true;
+    return writeScreenPng(path, renderer_->readWidth(), renderer_->readHeight(), rgba);
 }
 
 double WebBackend::now() const {
