@@ -126,6 +126,21 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
     return EM_FALSE;
 }
 
+// The browser took the WebGL context (a GPU reset, too many contexts): every picture in it is gone.
+// Answering true asks the browser to give it back.
+EM_BOOL onContextLost(int, const void*, void* data) {
+    static_cast<WebBackend*>(data)->glRenderer().contextLost();
+    STAGE_LOG_WARN("backend", "the page's WebGL context was lost; drawing again when it is back");
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    if (static_cast<WebBackend*>(data)->glRenderer().contextRestored()) {
+        STAGE_LOG_INFO("backend", "the page's WebGL context is back, with every picture");
+    }
+    return EM_TRUE;
+}
+
 } // namespace
 
 std::unique_ptr<WebBackend> WebBackend::create(Size frameSize) {
@@ -185,6 +200,8 @@ bool WebBackend::open() {
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextRestored);
     quellmoorWatchBackButton();
     quellmoorFitCanvas();
     return true;
