@@ -10,6 +10,8 @@
 //           there, and rasterises on its own threads), an upper bound of what a phone's processor
 //           would spend where its GPU draws.
 // A GL frame ends with glFinish, so that the driver's work is counted in the frame that asked for it.
+// Beside the draw calls: the textures alive and the pixels they keep on the processor's side for a
+// context loss.
 
 #include "support/DrawnScreens.h"
 
@@ -63,6 +65,8 @@ template <typename Step> void run(benchmark::State& state, Step step) {
     }
     if (gl) {
         state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+        state.counters["textures"] = static_cast<double>(gl->textureCount());
+        state.counters["kept_MB"] = static_cast<double>(gl->keptPixelBytes()) / 1e6;
     }
     state.SetLabel(std::string(draw_test::screenName(screenKind)) + (gl ? " gl" : " software"));
 }

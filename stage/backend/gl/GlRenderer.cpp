@@ -196,6 +196,7 @@ public:
     GlTextureHandle& operator=(const GlTextureHandle&) = delete;
 
     GLuint texture() const { return texture_; }
+    std::size_t pixelBytes() const { return pixels_.size(); }
     void forget() { texture_ = 0; }
     bool remake() {
         texture_ = upload(width_, height_, pixels_.data());
@@ -478,6 +479,14 @@ bool GlRenderer::contextRestored() {
 
 std::size_t GlRenderer::textureCount() const {
     return registry_->live.size();
+}
+
+std::size_t GlRenderer::keptPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const GlTextureHandle* handle : registry_->live) {
+        bytes += handle->pixelBytes();
+    }
+    return bytes;
 }
 
 bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgba) {

@@ -83,6 +83,8 @@ public:
     int readHeight() const;
     /// Textures alive now (each is made again after a context loss).
     std::size_t textureCount() const;
+    /// The bytes of pixels those textures keep for a context loss (as much again as they take in GL).
+    std::size_t keptPixelBytes() const;
 
 protected:
     void applyClip(const Rect* windowRect) override;
