@@ -333,15 +333,17 @@ int GameBubbleshooterLayer::getStarNum() const {
 }
 
 void GameBubbleshooterLayer::refreshStars() {
-    if (score_ >= starThresholds_[2] && !starShown_[2]) {
+    // The stars that rise are the stars earned: a threshold no score earns never shows one.
+    const int earned = getStarNum();
+    if (earned >= 3 && !starShown_[2]) {
         starShown_[2] = true;
         launchStar(3);
     }
     // At most one of the lower two starts per refresh: star 1 follows on the next one.
-    if (score_ >= starThresholds_[1] && !starShown_[1]) {
+    if (earned >= 2 && !starShown_[1]) {
         starShown_[1] = true;
         launchStar(2);
-    } else if (score_ >= starThresholds_[0] && !starShown_[0]) {
+    } else if (earned >= 1 && !starShown_[0]) {
         starShown_[0] = true;
         launchStar(1);
     }

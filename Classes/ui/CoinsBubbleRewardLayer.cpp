@@ -91,8 +91,7 @@ void CoinsBubbleRewardLayer::credit(bool refreshScreens) {
     if (reward_ <= 0) {
         return;
     }
-    GlobalData& data = *GlobalData::sharedGlobalData();
-    data.SetUserGold(data.GetUserGold() + reward_);
+    GlobalData::sharedGlobalData()->CreditUserGold(reward_);
     if (!refreshScreens) {
         return;
     }

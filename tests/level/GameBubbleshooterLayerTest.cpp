@@ -129,6 +129,22 @@ TEST_F(GameBubbleshooterLayerTest, StarsAtTheirThresholdsAndTheBarInThirds) {
     EXPECT_EQ(played("starbegin"), 3);
 }
 
+TEST_F(GameBubbleshooterLayerTest, ALevelWithOnlyItsFirstThresholdShowsNoStarItCannotEarn) {
+    open(LevelBuilder().row(0, kBlueRow).stars(1000, 0, 0).shots({"hong"}));
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 0);
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 0);
+    level().addBigBubbleScore(5000, {100, 100});
+    level().refreshShow();
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 1);
+    EXPECT_TRUE(level().isStarShown(1));
+    EXPECT_FALSE(level().isStarShown(2));
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 33);
+}
+
 TEST_F(GameBubbleshooterLayerTest, ScoreJumpingPastAllThresholdsLaunchesStarOneAFrameLater) {
     open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"}));
     level().addBigBubbleScore(5000, {100, 100});

@@ -9,6 +9,7 @@
 #include "ui/CoinsRewardFailLayer.h"
 #include "ui/FreeGetBubbles.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,13 @@ TEST_F(CoinsRewardTest, TheRewardIsCreditedOnceHalfASecondInAndTheOverlayLeavesA
     // A later overlay without a new reward credits nothing again.
     ASSERT_NE(CoinsBubbleRewardLayer::create(), nullptr);
     EXPECT_EQ(CoinsBubbleRewardLayer::create()->getReward(), 0);
+}
+
+TEST_F(CoinsRewardTest, ARewardOnABalanceNearTheTopStopsThereInsteadOfWrappingNegative) {
+    GlobalData::sharedGlobalData()->SetUserGold(INT_MAX - 10);
+    ASSERT_NE(reward(30), nullptr);
+    harness.seconds(0.6f);
+    EXPECT_EQ(coins(), INT_MAX);
 }
 
 TEST_F(CoinsRewardTest, EachOfTwoQuickRewardsAndAFailureInBetweenKeepTheirOwnCoins) {
