@@ -5,7 +5,7 @@ setting stored before a reload, or before the tab is closed at once, is there af
 an installable app (its manifest) and, once loaded, starts again with the network gone and the
 server stopped. Any console error, uncaught exception or error of the browser's own fails the test.
 
-    web_test.py PAGE_FOLDER OUT_FOLDER DESKTOP_HOST
+    web_test.py PAGE_FOLDER OUT_FOLDER DESKTOP_HOST FRAME_MATCH
 
 Exits 77 (skipped) when there is no web build or no chromium: the test suite then runs without
 it. Prints the download size, the first-frame times and the level's frame cost."""
@@ -29,10 +29,10 @@ DESIGN_HEIGHT = 1280  # the page's default 720x1280 screen: design units are fra
 # The page's view, the design's size: the canvas fills it, so a frame of the page is a frame of the
 # desktop host at this size, drawn at the pictures' own scale (no filtering to tell them apart).
 VIEW_WIDTH, VIEW_HEIGHT = 720, 1280
-# Frames of the page and of the desktop's software renderer: the measure of the GL frame tests. The
-# browser draws through WebGL (SwiftShader here): edges differ pixel by pixel, a missing or misplaced
-# picture moves its 16x16 blocks' mean colour.
-SAME_PIXELS, PIXEL_LEVELS, BLOCK_LEVELS = 0.99, 8, 6
+# Frames of the page and of the desktop's software renderer are compared by the GL frame tests'
+# checker (tests/tools/frame_match): the browser draws through WebGL (SwiftShader here), edges differ
+# pixel by pixel, a missing or misplaced picture moves its 16x16 blocks' mean colour.
+FRAME_MATCH = None
 COMPARED_LEVEL, COMPARED_SEED = 1, 5
 # Errors the browser itself reports that say nothing of the page: none are known so far. Offline, the
 # browser's check for a newer service worker fails by design.
@@ -140,25 +140,24 @@ def screenshot(browser, path):
 
 
 def desktop_frame(desktop_host, out_folder, name, frames, *options):
-    """The desktop host's software frame after frames frames, headless at the page's view size, from a
-    fresh profile."""
+    """The path of the desktop host's software frame after frames frames, headless at the page's view
+    size, from a fresh profile."""
     path = os.path.join(out_folder, f"desktop_{name}.png")
     with tempfile.TemporaryDirectory(prefix="quellmoor-web-test-") as user_data:
         subprocess.run([desktop_host, "--headless", "--size", f"{VIEW_WIDTH}x{VIEW_HEIGHT}", "--frames", str(frames),
                         "--user-data", user_data, "--screenshot", path, *options],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(path, "rb") as frame:
-        return frame.read()
+    return path
 
 
-def expect_same_frame(page, reference, what, reference_name="the desktop's frame"):
-    same, worst_block = png.compare(page, reference, PIXEL_LEVELS)
-    print(f"{what}: {same:.2%} of the pixels within {PIXEL_LEVELS} levels of {reference_name}, "
-          f"the worst 16x16 block {worst_block:.1f} levels off")
-    if same < SAME_PIXELS or worst_block > BLOCK_LEVELS:
-        raise AssertionError(f"{what} does not look like {reference_name}: {same:.2%} of the pixels within "
-                             f"{PIXEL_LEVELS} levels (at least {SAME_PIXELS:.0%}), a block {worst_block:.1f} "
-                             f"levels off (at most {BLOCK_LEVELS})")
+def expect_same_frame(page_path, reference_path, what):
+    """The page's frame and a reference by the GL frame tests' measure (frame_match)."""
+    checked = subprocess.run([FRAME_MATCH, page_path, reference_path], capture_output=True, text=True)
+    print(f"{what}: {checked.stdout.strip() or checked.stderr.strip()}")
+    if checked.returncode != 0:
+        raise AssertionError(f"{what}: {os.path.basename(page_path)} does not show what "
+                             f"{os.path.basename(reference_path)} shows ({checked.stdout.strip()}"
+                             f"{checked.stderr.strip()})")
 
 
 def expect_no_errors(browser, what, allowed=()):
@@ -200,8 +199,9 @@ def run(browser, server, url, out_folder, desktop_host):
     emulate_phone(browser)
     start_screen(browser, url, "first load")
     time.sleep(3.0)  # the title's entrance is over: the screen is at rest
-    start = screenshot(browser, os.path.join(out_folder, "web_start.png"))
-    expect_same_frame(start, desktop_frame(desktop_host, out_folder, "start", 240), "the start screen")
+    start_path = os.path.join(out_folder, "web_start.png")
+    start = screenshot(browser, start_path)
+    expect_same_frame(start_path, desktop_frame(desktop_host, out_folder, "start", 240), "the start screen")
     expect_no_errors(browser, "the start screen")
 
     # A level opened straight from the query string, at rest under its first guide page.
@@ -210,8 +210,9 @@ def run(browser, server, url, out_folder, desktop_host):
     browser.wait_for("window.quellmoorTest && quellmoorTest.scene() === 'level' && Module.quellmoorFirstFrame", 60,
                      f"level {COMPARED_LEVEL} from the query string")
     time.sleep(5.0)
-    opened = screenshot(browser, os.path.join(out_folder, "web_level_opened.png"))
-    expect_same_frame(opened, desktop_frame(desktop_host, out_folder, "level", 300, "--level", str(COMPARED_LEVEL),
+    opened_path = os.path.join(out_folder, "web_level_opened.png")
+    screenshot(browser, opened_path)
+    expect_same_frame(opened_path, desktop_frame(desktop_host, out_folder, "level", 300, "--level", str(COMPARED_LEVEL),
                                             "--seed", str(COMPARED_SEED)), f"level {COMPARED_LEVEL}")
     expect_no_errors(browser, f"level {COMPARED_LEVEL} from the query string")
     start_screen(browser, url, "back from the level")
@@ -251,6 +252,18 @@ def run(browser, server, url, out_folder, desktop_host):
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
 
+    # A lost WebGL context (a GPU reset, the browser taking it back) comes back with every picture.
+    browser.evaluate("window.quellmoorLoss = Module.ctx.getExtension('WEBGL_lose_context');"
+                     " quellmoorLoss.loseContext()")
+    time.sleep(0.5)
+    browser.evaluate("quellmoorLoss.restoreContext()")
+    time.sleep(1.0)
+    restored = screenshot(browser, os.path.join(out_folder, "web_restored.png"))
+    alike = png.share_within(level, restored, 8)
+    print(f"after a lost WebGL context: {alike:.1%} of the pixels as before it")
+    if alike < 0.9:
+        raise AssertionError(f"the level after the lost context is not the level before it ({alike:.1%} alike)")
+
     # The back key, as the browser's back and as Escape, pauses the level; resume goes on.
     paused = lambda: locate(browser, "btn_resume") is not None  # noqa: E731
     for what, press in (("the browser's back", lambda: browser.evaluate("history.back()")),
@@ -271,10 +284,10 @@ def run(browser, server, url, out_folder, desktop_host):
             raise AssertionError(f"the setting stored before {what} reads {kept!r} after it, not {token!r}")
         print(f"a setting stored before {what} is there after it")
     expect_no_errors(browser, "the level and the reloads")
-    installable_offline(browser, server, url, out_folder, start)
+    installable_offline(browser, server, url, out_folder, start_path)
 
 
-def installable_offline(browser, server, url, out_folder, start):
+def installable_offline(browser, server, url, out_folder, start_path):
     """The manifest makes the page an installable app; once its service worker holds the page, the
     page starts with the server stopped and the network gone."""
     manifest = json.loads(browser.evaluate("fetch('manifest.webmanifest').then(r => r.text())"))
@@ -297,11 +310,13 @@ def installable_offline(browser, server, url, out_folder, start):
                  uploadThroughput=-1)
     start_screen(browser, url, "offline, the server stopped")
     time.sleep(3.0)
-    offline = screenshot(browser, os.path.join(out_folder, "web_offline.png"))
-    expect_same_frame(offline, start, "the start screen offline", "the first load's")
+    offline_path = os.path.join(out_folder, "web_offline.png")
+    screenshot(browser, offline_path)
+    expect_same_frame(offline_path, start_path, "the start screen offline")
     expect_no_errors(browser, "the page offline", OFFLINE_ERRORS)
     print("the page started offline from its service worker")
 
 
 if __name__ == "__main__":
+    FRAME_MATCH = sys.argv[4]
     sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3]))

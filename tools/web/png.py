@@ -60,30 +60,14 @@ def colour_spread(data):
     return len(counts), max(counts.values()) / (width * height)
 
 
-def compare(a, b, tolerance=8, block=16):
-    """Two PNGs of one size, as the frame comparisons measure them: (the share of pixels whose
-    channels all lie within tolerance levels, the largest difference of a block x block square's mean
-    colour in levels). Renderers differ pixel by pixel at edges; a missing or misplaced picture moves
-    its blocks' means."""
+def share_within(a, b, tolerance):
+    """The share of the pixels of two PNGs of one size whose channels all lie within tolerance."""
     width, height, rows_a = pixels(a)
     other_width, other_height, rows_b = pixels(b)
     if (width, height) != (other_width, other_height):
-        raise ValueError(f"sizes differ: {width}x{height} and {other_width}x{other_height}")
+        return 0.0
     within = 0
-    blocks_x, blocks_y = width // block, height // block
-    sums = [[0, 0, 0] for _ in range(blocks_x * blocks_y)]
-    for y in range(height):
-        row_a, row_b = rows_a[y], rows_b[y]
-        block_row = (y // block) * blocks_x if y < blocks_y * block else None
-        for x in range(width):
-            i = x * 3
-            d = (row_a[i] - row_b[i], row_a[i + 1] - row_b[i + 1], row_a[i + 2] - row_b[i + 2])
-            within += max(abs(d[0]), abs(d[1]), abs(d[2])) <= tolerance
-            if block_row is not None and x < blocks_x * block:
-                s = sums[block_row + x // block]
-                s[0] += d[0]
-                s[1] += d[1]
-                s[2] += d[2]
-    area = block * block
-    worst = max((max(abs(c) for c in s) / area for s in sums), default=0.0)
-    return within / (width * height), worst
+    for row_a, row_b in zip(rows_a, rows_b):
+        for x in range(0, width * 3, 3):
+            within += all(abs(row_a[x + c] - row_b[x + c]) <= tolerance for c in range(3))
+    return within / (width * height)
