@@ -6,8 +6,10 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(box2d REQUIRED)
 find_package(pugixml REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# The test suite and the benchmarks are for developers: a machine set up only to play
+# (tools/setup.sh play) builds the game without them.
+find_package(GTest)
+find_package(benchmark)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -2,6 +2,7 @@
 
 #include "stage/FileUtils.h"
 
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -167,8 +168,9 @@ std::string hostOptionsUsage() {
            "  --help              this text\n";
 }
 
-bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+bool applyFolderOptions(const HostOptions& options, const std::vector<std::string>& resourcesBesideProgram,
                         std::string& error) {
+    assert(!resourcesBesideProgram.empty());
     std::string resources = options.resourceDir;
     if (!resources.empty()) {
         // A mistyped folder would otherwise start a game without a single picture or level.
@@ -184,8 +186,16 @@ bool applyFolderOptions(const HostOptions& options, const std::string& resources
     } else {
         std::error_code unknown;
         std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-        resources = unknown ? resourcesBesideProgram
-                            : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
+        resources = resourcesBesideProgram.front();
+        for (const std::string& candidate : resourcesBesideProgram) {
+            const std::filesystem::path folder =
+                unknown ? std::filesystem::path(candidate) : program.parent_path() / candidate;
+            std::error_code unreadable;
+            if (std::filesystem::is_directory(folder, unreadable)) {
+                resources = folder.lexically_normal().string();
+                break;
+            }
+        }
     }
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({resources});

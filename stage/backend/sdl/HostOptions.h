@@ -58,10 +58,12 @@ struct HostOptions {
 /// The option lines for --help.
 std::string hostOptionsUsage();
 
-/// Points the file finder at the --resources folder (or, without one, at resourcesBesideProgram, a
-/// path relative to the program's own folder) and the settings at --user-data when given. False,
-/// with a message naming the folder in error and nothing changed, when --resources is no folder.
-[[nodiscard]] bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+/// Points the file finder at the --resources folder (or, without one, at the first of
+/// resourcesBesideProgram, paths relative to the program's own folder, that is a folder: the build's
+/// and the installed layout's) and the settings at --user-data when given. False, with a message
+/// naming the folder in error and nothing changed, when --resources is no folder.
+[[nodiscard]] bool applyFolderOptions(const HostOptions& options,
+                                      const std::vector<std::string>& resourcesBesideProgram,
                                       std::string& error);
 
 /// Seeds srand48 with the --seed value, or with the time when none was given; returns the seed so

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -159,6 +160,18 @@ bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back on its own to drivers that draw nowhere: a window there would
+    // play unseen until killed. Only SDL_VIDEODRIVER naming such a driver asks for one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (drawsNowhere && !(asked && std::strcmp(asked, driver) == 0)) {
+        STAGE_LOG_ERROR("backend",
+                        "no display (SDL's video driver is \"%s\"); run with --headless to draw off-screen",
+                        driver);
+        return false;
+    }
 
     float shrink = 1.0f;
     SDL_Rect desktop{};
