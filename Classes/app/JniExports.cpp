@@ -1,7 +1,9 @@
-// What the Java host calls in the library: the load hook and the host's three reports back.
-// The reports come on the thread that runs the frames.
+// What the Java host calls in the library: the load hook and the host's three reports back. A report
+// may come on any thread of the host, at any time: it waits for the GL thread's next frame once the
+// game has started (docs/host.md, "Threading"), so that it reaches the game the folders made.
 
 #include "app/HostCallbacks.h"
+#include "app/JavaHost.h"
 #include "bridge/JniBridge.h"
 #include "bridge/OpJni.h"
 #include "stage/JniHelper.h"
@@ -21,12 +23,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 /// A rewarded video ended with coins.
 JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsReward(JNIEnv*, jclass, jint coins) {
-    hostCoinsReward(static_cast<int>(coins));
+    javaHostCalls().post([coins] { hostCoinsReward(static_cast<int>(coins)); });
 }
 
 /// A rewarded video brought nothing.
 JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsRewardFail(JNIEnv*, jclass) {
-    hostCoinsRewardFail();
+    javaHostCalls().post(hostCoinsRewardFail);
 }
 
 /// The store completed a purchase of productId.
@@ -40,9 +42,10 @@ JNIEXPORT void JNICALL Java_com_corvane_OpMain_paySucc(JNIEnv* env, jclass, jstr
         stage::JniHelper::clearException(env, "paySucc");
         return;
     }
-    const std::string id(text);
+    std::string id(text);
     env->ReleaseStringUTFChars(productId, text);
-    static_cast<void>(hostPaySucc(id)); // an unknown product is logged where it is refused
+    // An unknown product is logged where it is refused.
+    javaHostCalls().post([id = std::move(id)] { static_cast<void>(hostPaySucc(id)); });
 }
 
 } // extern "C"
