@@ -1,25 +1,16 @@
-// What the Java host calls in the library: the load hook and the host's three reports back. A report
+// The host's three reports back, native methods of its class com.corvane.OpMain (the load hook is
+// the library's host side, host/jni). A report
 // may come on any thread of the host, at any time: it waits for the GL thread's next frame once the
 // game has started (docs/host.md, "Threading"), so that it reaches the game the folders made.
 
 #include "app/HostCallbacks.h"
 #include "app/JavaHost.h"
-#include "bridge/JniBridge.h"
-#include "bridge/OpJni.h"
 #include "stage/JniHelper.h"
 #include "stage/Log.h"
 
-#include <memory>
 #include <string>
 
 extern "C" {
-
-/// The library was loaded: keep the machine and reach the host through it.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    stage::JniHelper::setJavaVM(vm);
-    OpJni::setBridge(std::make_unique<JniBridge>());
-    return JNI_VERSION_1_4;
-}
 
 /// A rewarded video ended with coins.
 JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsReward(JNIEnv*, jclass, jint coins) {

@@ -2,7 +2,8 @@
 // the fingers and keys, the life cycle, and the queries a test host asks. The GL thread is the one
 // that created the surface; what comes from any other thread, or before the game has started,
 // waits for the GL thread's next frame, and a question asked from elsewhere gets no answer
-// (docs/host.md, "Threading"). The game draws off-screen into a picture of the surface size.
+// (docs/host.md, "Threading"). The game draws into the host's surface through the backend the
+// library's host side makes for it (the GL renderer in the host's context).
 
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
@@ -18,7 +19,7 @@
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
 #include "stage/Scene.h"
-#include "stage/backend/sdl/SdlBackend.h"
+#include "stage/SurfaceBackend.h"
 #include "stage/ui/Widget.h"
 #include "ui/CoinsBubbleRewardLayer.h"
 #include "ui/CoinsRewardFailLayer.h"
@@ -39,6 +40,7 @@ struct Session {
     GlThreadCalls calls;
     // Touched on the GL thread only.
     std::unique_ptr<AppDelegate> app;
+    stage::SurfaceBackend* surface = nullptr; // the director's backend while the game runs
     // Between nativeInit's launch and nativeShutdown.
     std::atomic<bool> started{false};
     // The folders the host gave, applied as the game starts.
@@ -92,11 +94,25 @@ bool mayAnswer(const char* native) {
     return false;
 }
 
+// The surface is pixels large now: a new viewport and the playing area fitted again; nothing when
+// the size is the same or the backend refuses it.
+void resizeSurface(stage::Size pixels) {
+    stage::Director& director = stage::Director::getInstance();
+    const stage::Size old = director.getFrameSize();
+    if ((pixels.width == old.width && pixels.height == old.height) ||
+        !session().surface->setSurfaceSize(pixels)) {
+        return;
+    }
+    director.setFrameSize(pixels);
+    AppDelegate::refitScreen(pixels);
+}
+
 // The scenes, then the process-wide objects go; the calls that come later wait for a new start.
 void shutDown() {
     Session& s = session();
     stage::Director::getInstance().reset();
     s.app.reset();
+    s.surface = nullptr;
     s.started = false;
     s.calls.stop();
 }
@@ -190,20 +206,23 @@ JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeSetUserData(JNIEnv* e
 /// pictures are back.
 JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
     Session& s = session();
+    const stage::Size pixels{static_cast<float>(width), static_cast<float>(height)};
     if (s.started) {
         s.calls.start(); // a host may make its GL thread again along with the context
+        if (!s.surface->recreateAfterContextLoss()) {
+            return; // the backend has said why; the frames show what the new context can
+        }
+        resizeSurface(pixels);
         stage::NotificationCenter::getInstance().postNotification("event_come_to_foreground");
         return;
     }
     applyFolders();
-    stage::Director& director = stage::Director::getInstance();
-    stage::SdlBackendOptions options;
-    options.frameSize = {static_cast<float>(width), static_cast<float>(height)};
-    options.headless = true;
-    std::unique_ptr<stage::SdlBackend> backend = stage::SdlBackend::create(options);
+    std::unique_ptr<stage::SurfaceBackend> backend = stage::makeSurfaceBackend(pixels);
     if (!backend) {
         return; // the backend has said why
     }
+    stage::Director& director = stage::Director::getInstance();
+    s.surface = backend.get();
     director.setBackend(std::move(backend));
     s.app = std::make_unique<AppDelegate>();
     s.app->applicationDidFinishLaunching();
@@ -211,6 +230,16 @@ JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeInit(JNIEnv*, jclass,
     director.setFixedTimeStep(static_cast<float>(director.getAnimationInterval()));
     s.started = true;
     s.calls.start(); // what came before waits for the first frame
+}
+
+/// The surface has a new size in pixels (a rotation, a split screen; a host also says so right
+/// after nativeInit): a new viewport, and the playing area fitted again on the running game. On the
+/// GL thread only (refused, with a log line, elsewhere).
+JNIEXPORT void JNICALL Java_com_corvane_GameRenderer_nativeOnSurfaceChanged(JNIEnv*, jclass, jint width,
+                                                                            jint height) {
+    if (mayAnswer("nativeOnSurfaceChanged")) {
+        resizeSurface({static_cast<float>(width), static_cast<float>(height)});
+    }
 }
 
 /// Runs one frame on the GL thread: first the calls that waited for it, then the game's frame.

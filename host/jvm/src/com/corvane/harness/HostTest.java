@@ -40,6 +40,7 @@ public final class HostTest {
         if (args[2].equals("early")) {
             callbacksBeforeStart();
         }
+        GameRenderer.nativeDrawInSoftware(true); // these scenarios have no GL context
         GameRenderer.nativeSetResources(args[1]);
         GameRenderer.nativeSetUserData(userData.toString());
         OpMain.setAnswer("hasIcon", true); // the start screen asks as it opens
