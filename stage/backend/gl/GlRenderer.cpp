@@ -109,6 +109,67 @@ GLuint upload(int width, int height, const std::uint8_t* rgba) {
     return texture;
 }
 
+// Upright quads land on whole pixels as the software renderer puts them: its top-left corner (rows
+// counted down from the top of a frame frameHeight high) and its size cut to whole pixels. A
+// picture drawn unscaled then samples its texels exactly, as crisp as in software, instead of
+// blurring across two pixels at a fractional position.
+// v cut towards zero to whole pixels, as the software renderer cuts; a hair short of a whole number
+// counts as that number (a 64-pixel picture turned by a degree is 63.99998 pixels wide in floats).
+float wholePixels(float v) {
+    return std::trunc(v + std::copysign(1e-3f, v));
+}
+
+void snapUpright(Vec2 (&corners)[4], float frameHeight) {
+    float x0 = corners[0].x;
+    float x1 = corners[0].x;
+    float y0 = corners[0].y;
+    float y1 = corners[0].y;
+    for (const Vec2& corner : corners) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
+    const float width = x1 - x0;
+    const float height = y1 - y0;
+    if (width <= 0.0f || height <= 0.0f) {
+        return;
+    }
+    const float left = wholePixels(x0);
+    const float top = wholePixels(frameHeight - y1);
+    const float snappedWidth = wholePixels(width);
+    const float snappedHeight = wholePixels(height);
+    for (Vec2& corner : corners) {
+        corner.x = left + (corner.x - x0) / width * snappedWidth;
+        corner.y = frameHeight - top - (y1 - corner.y) / height * snappedHeight;
+    }
+}
+
+// A turned (or flipped) quad pivots on its top-left corner, corners[0]: the software renderer puts
+// that corner on a whole pixel and cuts the picture's width and height to whole pixels before it
+// turns it. A skewed quad is left as it is, as the software renderer draws it too.
+void snapTurned(Vec2 (&corners)[4], float frameHeight) {
+    const Vec2 across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+    const Vec2 down{corners[3].x - corners[0].x, corners[3].y - corners[0].y};
+    const float width = std::hypot(across.x, across.y);
+    const float height = std::hypot(down.x, down.y);
+    if (width <= 0.0f || height <= 0.0f ||
+        std::fabs(across.x * down.x + across.y * down.y) > 1e-4f * width * height) {
+        return;
+    }
+    const float widthScale = wholePixels(width) / width;
+    const float heightScale = wholePixels(height) / height;
+    const Vec2 pivot{wholePixels(corners[0].x), frameHeight - wholePixels(frameHeight - corners[0].y)};
+    corners[0] = pivot;
+    corners[1] = {pivot.x + across.x * widthScale, pivot.y + across.y * widthScale};
+    corners[3] = {pivot.x + down.x * heightScale, pivot.y + down.y * heightScale};
+    corners[2] = {corners[1].x + down.x * heightScale, corners[1].y + down.y * heightScale};
+}
+
+bool isUpright(const AffineTransform& t) {
+    return t.b == 0.0f && t.c == 0.0f;
+}
+
 } // namespace
 
 class GlTextureHandle;
@@ -327,8 +388,13 @@ void GlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     const auto textureWidth = static_cast<float>(texture.getPixelsWide());
     const auto textureHeight = static_cast<float>(texture.getPixelsHigh());
     // Node units have y up and the picture's top row (v0) at y = h.
-    const Vec2 corners[4] = {nodeToWindow.apply({0, h}), nodeToWindow.apply({w, h}),
-                             nodeToWindow.apply({w, 0}), nodeToWindow.apply({0, 0})};
+    Vec2 corners[4] = {nodeToWindow.apply({0, h}), nodeToWindow.apply({w, h}), nodeToWindow.apply({w, 0}),
+                       nodeToWindow.apply({0, 0})};
+    if (isUpright(nodeToWindow)) {
+        snapUpright(corners, static_cast<float>(height_));
+    } else {
+        snapTurned(corners, static_cast<float>(height_));
+    }
     quad(handle->texture(), corners, sourceRect.minX() / textureWidth, sourceRect.minY() / textureHeight,
          sourceRect.maxX() / textureWidth, sourceRect.maxY() / textureHeight, tint);
 }
@@ -337,9 +403,12 @@ void GlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow,
     if (color.a == 0) {
         return; // paints nothing
     }
-    const Vec2 corners[4] = {
+    Vec2 corners[4] = {
         nodeToWindow.apply({rect.minX(), rect.maxY()}), nodeToWindow.apply({rect.maxX(), rect.maxY()}),
         nodeToWindow.apply({rect.maxX(), rect.minY()}), nodeToWindow.apply({rect.minX(), rect.minY()})};
+    if (isUpright(nodeToWindow)) {
+        snapUpright(corners, static_cast<float>(height_));
+    }
     quad(white_, corners, 0.5f, 0.5f, 0.5f, 0.5f, color);
 }
 
