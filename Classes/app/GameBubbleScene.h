@@ -3,15 +3,13 @@
 // effects node and the level controller. It forwards the frame, the touches and the back key to the
 // controller.
 
+#include "data/Scenes.h"
 #include "stage/Layer.h"
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
 
 class b2World;
 class GameBubbleshooterLayer;
-
-/// Node tag of the level scene's layer in the running scene.
-constexpr int kGameBubbleSceneTag = 41;
 
 /// The level scene's layer; one per attempt.
 class GameBubbleScene : public stage::Layer {
