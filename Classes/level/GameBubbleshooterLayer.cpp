@@ -1,6 +1,5 @@
 #include "level/GameBubbleshooterLayer.h"
 
-#include "app/GameBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/BubbleKind.h"
 #include "board/MapLayer.h"
@@ -16,6 +15,7 @@
 #include "level/FlightPaths.h"
 #include "level/GuidUi.h"
 #include "level/LevelHud.h"
+#include "level/LevelScene.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
 #include "profile/UserData.h"
@@ -85,7 +85,7 @@ float visibleHeight() {
 
 } // namespace
 
-GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, LevelScene* scene, b2World* world) {
     STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
     return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
 }
@@ -100,7 +100,7 @@ GameBubbleshooterLayer::~GameBubbleshooterLayer() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool GameBubbleshooterLayer::init(int level, LevelScene* scene, b2World* world) {
     if (!Layer::init()) {
         return false;
     }

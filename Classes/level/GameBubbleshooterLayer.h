@@ -17,7 +17,7 @@
 
 class b2World;
 class BuyTool;
-class GameBubbleScene;
+class LevelScene;
 class MapLayer;
 class PauseBubbleGame;
 namespace stage {
@@ -42,9 +42,9 @@ constexpr int kGuidUiZOrder = 100;
 class GameBubbleshooterLayer : public stage::Layer, public BoardDelegate {
 public:
     /// A controller for level in scene, handing world to the board; null when the board cannot be built.
-    static GameBubbleshooterLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    static GameBubbleshooterLayer* create(int level, LevelScene* scene, b2World* world);
     using Layer::init;
-    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, b2World* world);
     GameBubbleshooterLayer();
     ~GameBubbleshooterLayer() override;
 
@@ -209,7 +209,7 @@ private:
     void observeNotifications();
     stage::Vec2 sideBarShift() const;
 
-    GameBubbleScene* scene_ = nullptr;
+    LevelScene* scene_ = nullptr;
     b2World* world_ = nullptr;
     MapLayer* board_ = nullptr;
     LevelHud hud_;

@@ -2,12 +2,11 @@
 // pause button and the back key, the out-of-shots offers and the extra shots, the result dialog and
 // the ways out of the level. The dialogs report back through notifications or by calling in here.
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
@@ -384,7 +383,7 @@ void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
         global.setGiftOrGame(*plan.giftOrGame);
     }
     stage::Scene* next =
-        plan.scene == LevelExitScene::LevelMap ? MainBubbleScene::scene(1) : LoadLevelLayer::scene();
+        plan.scene == LevelExitScene::LevelMap ? makeMenuScene(kFirstScreenLevelMap) : makeLoadingScene();
     if (!next) {
         STAGE_LOG_WARN("level", "the %s could not be built; the level goes on",
                        plan.scene == LevelExitScene::LevelMap ? "level map" : "loading scene");
