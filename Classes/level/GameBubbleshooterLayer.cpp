@@ -14,6 +14,7 @@
 #include "field/DownBubbleLayer.h"
 #include "level/FlightPaths.h"
 #include "level/GuidUi.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "level/ScoreLabel.h"
@@ -37,9 +38,6 @@
 #include "stage/ui/CachedAssets.h"
 #include "stage/ui/ImageView.h"
 #include "stage/ui/TextLabel.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -559,7 +557,7 @@ void GameBubbleshooterLayer::gameOver() {
         }
         GlobalData::sharedGlobalData()->setGameWin(stars > 0);
         if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
-            openEndDialog(FiveBubbleStar::create(), "rating prompt");
+            openEndDialog(makeRatingPrompt(), "rating prompt");
         } else {
             openResultDialog();
         }

@@ -16,10 +16,8 @@
 #include <string>
 
 class b2World;
-class BuyTool;
 class LevelScene;
 class MapLayer;
-class PauseBubbleGame;
 namespace stage {
 class Armature;
 class LabelAtlas;
@@ -131,11 +129,11 @@ public:
     /// Refreshes the open out-of-shots offer after coins were credited.
     void refreshGold();
     /// The open pause dialog, or null; the pause dialog clears it when it closes.
-    PauseBubbleGame* getPauseLayer() const;
+    stage::Layer* getPauseLayer() const;
     /// Remembers dialog as the open pause dialog (null: none is open).
-    void setPauseLayer(PauseBubbleGame* dialog);
+    void setPauseLayer(stage::Layer* dialog);
     /// The open skill purchase dialog, or null.
-    BuyTool* getBuyLayer() const;
+    stage::Layer* getBuyLayer() const;
 
     // The HUD's controls.
     /// Touches of the three skill pictures: arm a skill for the next shot, or buy it at count 0.
@@ -246,6 +244,6 @@ private:
     std::array<float, 3> skillPictureScales_{};
     bool existsFreeGetBubbles_ = false;
     // Kept alive while remembered, so that a dialog removed without telling cannot dangle.
-    stage::RefPtr<PauseBubbleGame> pauseLayer_;
-    stage::RefPtr<BuyTool> buyLayer_;
+    stage::RefPtr<stage::Layer> pauseLayer_;
+    stage::RefPtr<stage::Layer> buyLayer_;
 };

@@ -10,6 +10,7 @@
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelExit.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -18,11 +19,6 @@
 #include "stage/ScaleActions.h"
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/FreeGetBubbles.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <cstdlib>
 
@@ -198,7 +194,7 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
         return;
     }
     GlobalData::sharedGlobalData()->setBuySkillType(skillId);
-    BuyTool* dialog = BuyTool::create();
+    stage::Layer* dialog = makeSkillPurchaseDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the skill purchase dialog could not be built");
         return;
@@ -207,26 +203,25 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
     addChild(dialog, kBuyDialogZOrder);
 }
 
-BuyTool* GameBubbleshooterLayer::getBuyLayer() const {
+stage::Layer* GameBubbleshooterLayer::getBuyLayer() const {
     // A dialog that left without its closing message is no longer open.
     return buyLayer_ && buyLayer_->getParent() ? buyLayer_.get() : nullptr;
 }
 
-PauseBubbleGame* GameBubbleshooterLayer::getPauseLayer() const {
+stage::Layer* GameBubbleshooterLayer::getPauseLayer() const {
     return pauseLayer_ && pauseLayer_->getParent() ? pauseLayer_.get() : nullptr;
 }
 
-void GameBubbleshooterLayer::setPauseLayer(PauseBubbleGame* dialog) {
+void GameBubbleshooterLayer::setPauseLayer(stage::Layer* dialog) {
     pauseLayer_.reset(dialog);
 }
 
 void GameBubbleshooterLayer::openPauseDialog() {
-    PauseBubbleGame* dialog = PauseBubbleGame::create();
+    stage::Layer* dialog = makePauseDialog(*this);
     if (!dialog) {
         STAGE_LOG_WARN("level", "the pause dialog could not be built");
         return;
     }
-    dialog->setGameLayer(this);
     pauseLayer_.reset(dialog);
     addChild(dialog, kPauseDialogZOrder);
 }
@@ -241,7 +236,7 @@ void GameBubbleshooterLayer::keyBackClicked() {
         endLock_ || getPauseLayer()) {
         return;
     }
-    if (BuyTool* buy = getBuyLayer()) {
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
         buyLayer_ = nullptr;
     }
@@ -283,9 +278,9 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
                            UserData::sharedUserData()->getCurrentLevel() >= kFirstRatingLevel;
     const bool ratingPrompt = askToRate && (!videoReady || percent >= kRatingPromptPercent);
     if (ratingPrompt) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
-        openEndDialog(FreeGetBubbles::create(), "out-of-shots offer");
+        openEndDialog(makeOutOfShotsOffer(), "out-of-shots offer");
     }
 }
 
@@ -303,7 +298,7 @@ void GameBubbleshooterLayer::openResultDialog() {
     if (hasChildOrSceneChild(kResultDialogTag)) {
         return;
     }
-    GameBubbleResult* dialog = GameBubbleResult::create();
+    stage::Layer* dialog = makeResultDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the result dialog could not be built");
         return;
@@ -316,9 +311,7 @@ void GameBubbleshooterLayer::toWinlayer() {
 }
 
 void GameBubbleshooterLayer::refreshGold() {
-    if (auto* offer = dynamic_cast<FreeGetBubbles*>(getChildByTag(kOutOfShotsOfferTag))) {
-        offer->refreshShow();
-    }
+    refreshOutOfShotsOffer(getChildByTag(kOutOfShotsOfferTag));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,10 +2,10 @@
 """Reads the includes of Classes/, stage/, host/ and examples/ and fails on one that runs against
 the layers of docs/architecture.md: hosts over the game over the framework; the backends beside the
 game, on the framework; the game's folders each on the folders before it in the table of "The game
-on the framework", but for the known circle and the debts the page lists.
+on the framework", but for the known circle the page names.
 
 Usage: check_layers.py SOURCE_DIR. Prints every include against the layers and exits with 1 when
-there is one, or when a debt the page lists is paid (so that the page stays true).
+there is one.
 """
 
 import re
@@ -19,8 +19,8 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".c"}
 
 
 def game_order(page):
-    """The game's folders in the order of the table under "## The game on the framework", the
-    known circle and the listed debts (pairs of folders)."""
+    """The game's folders in the order of the table under "## The game on the framework" and the
+    known circle."""
     section = page.split("## The game on the framework", 1)
     if len(section) < 2:
         sys.exit("docs/architecture.md has no section \"The game on the framework\"")
@@ -28,10 +28,9 @@ def game_order(page):
     order = re.findall(r"^\| `([a-z]+)` \|", body, re.MULTILINE)
     circle_line = re.search(r"^The known circle: (.*)$", body, re.MULTILINE)
     circle = set(re.findall(r"`([a-z]+)`", circle_line.group(1))) if circle_line else set()
-    debts = set(re.findall(r"^- debt: `([a-z]+)` includes `([a-z]+)`", body, re.MULTILINE))
     if not order:
         sys.exit("docs/architecture.md lists no folders of the game")
-    return order, circle, debts
+    return order, circle
 
 
 def layer_of(path):
@@ -73,10 +72,9 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     root = Path(sys.argv[1])
-    order, circle, debts = game_order((root / "docs/architecture.md").read_text(encoding="utf-8"))
+    order, circle = game_order((root / "docs/architecture.md").read_text(encoding="utf-8"))
     rank = {folder: i for i, folder in enumerate(order)}
     faults = []
-    debts_seen = set()
     for top in ("Classes", "stage", "host", "examples"):
         for file in sorted((root / top).rglob("*")):
             if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
@@ -105,13 +103,7 @@ def main():
                     continue
                 if rank[target_folder] < rank[folder] or {folder, target_folder} <= circle:
                     continue
-                if (folder, target_folder) in debts:
-                    debts_seen.add((folder, target_folder))
-                    continue
                 faults.append(f"{where}: {folder} comes before {target_folder} in the game's order")
-    for folder, target_folder in sorted(debts - debts_seen):
-        faults.append(f"docs/architecture.md: the debt \"{folder} includes {target_folder}\" is paid: "
-                      "take it off the page")
     for fault in faults:
         print(fault)
     if faults:
