@@ -151,7 +151,7 @@ bool SmartPlayer::boardTakesShot(const GameBubbleshooterLayer& level, const MapL
     return board.getIsSetUpFinished() && !board.getIsLevelCompleted() && launcher.getIsLauncherReady() &&
            !launcher.getLauncherBusy() && shot && !shot->getIsMoving() && board.getMoveLayer() &&
            !board.getMoveLayer()->getIsMoving() && !board.getBubblesMoving() &&
-           level.getLaveBubbleNum() > 0 && !level.isGameWin() && !level.getGameWinFlag();
+           level.getLaveBubbleNum() > 0 && !level.isGameWin();
 }
 
 void SmartPlayer::act() {

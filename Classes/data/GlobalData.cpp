@@ -83,9 +83,16 @@ void GlobalData::startUp() {
 }
 
 std::array<bool, 3> GlobalData::getSlectedUiSkill() {
-    std::array<bool, 3> chosen = selectedUiSkill_;
-    selectedUiSkill_ = {};
-    return chosen;
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getSelectedSkill();
+    return levelStart_.takeSkills({skills.first, skills.second, skills.three}, *this);
+}
+
+int GlobalData::getGiftBubbleNum() const {
+    return levelStart_.giftShotsFor(UserData::sharedUserData()->getCurrentLevel());
+}
+
+void GlobalData::setGiftBubbleNum(int shots) {
+    levelStart_.drawGiftShots(UserData::sharedUserData()->getCurrentLevel(), shots);
 }
 
 int GlobalData::GetUserGold() {

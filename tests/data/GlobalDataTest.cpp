@@ -222,6 +222,38 @@ TEST_F(GlobalDataTest, TheChosenSkillsApplyToOneAttempt) {
     EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{false, false, false}));
 }
 
+// What waits for a level start is spent or credited only by that start: a way out drops it, the
+// skills then never having left the stock, and gift shots reach only the level they were drawn for.
+TEST_F(GlobalDataTest, ChosenSkillsAndGiftShotsWaitForTheirLevelsStart) {
+    writeFile("UI/ui_cfg.json", R"({"selectedskill": {"first": 4, "second": 5, "three": 6}})");
+    useSearchPaths({tempDir_});
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    UserData& player = profile();
+    state.SetXXSkillNum(4, 2);
+    state.SetXXSkillNum(6, 0);
+
+    player.setCurrentLevel(7);
+    state.setSlectedUiSkill(true, false, false);
+    state.setGiftBubbleNum(3);
+    EXPECT_EQ(player.GetXXSkillNum(4), 2) << "chosen, not spent";
+    state.dropLevelStart();
+    EXPECT_EQ(state.getGiftBubbleNum(), 0);
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 2) << "dropped: the skill never left the stock";
+
+    state.setSlectedUiSkill(true, false, true);
+    state.setGiftBubbleNum(5);
+    player.setCurrentLevel(3);
+    EXPECT_EQ(state.getGiftBubbleNum(), 0) << "the shots belong to level 7";
+    player.setCurrentLevel(7);
+    EXPECT_EQ(state.getGiftBubbleNum(), 5);
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 1) << "spent when the level took it";
+    EXPECT_EQ(player.GetXXSkillNum(6), 0) << "a stock of none is spent from 0";
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 1) << "spent once";
+}
+
 TEST_F(GlobalDataTest, APurchaseCreditsItsPackAndTellsEveryone) {
     makeGame(1, 1);
     writeFile("UI/ui_cfg.json", fixtureText("UI/ui_cfg.json"));

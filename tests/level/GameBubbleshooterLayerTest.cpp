@@ -5,6 +5,7 @@
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/LoadingBar.h"
 #include "support/LevelHarness.h"
+#include "ui/FreeGetBubbles.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,22 @@ TEST_F(GameBubbleshooterLayerTest, StarsAtTheirThresholdsAndTheBarInThirds) {
     EXPECT_EQ(played("starbegin"), 3);
 }
 
+TEST_F(GameBubbleshooterLayerTest, ALevelWithOnlyItsFirstThresholdShowsNoStarItCannotEarn) {
+    open(LevelBuilder().row(0, kBlueRow).stars(1000, 0, 0).shots({"hong"}));
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 0);
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 0);
+    level().addBigBubbleScore(5000, {100, 100});
+    level().refreshShow();
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 1);
+    EXPECT_TRUE(level().isStarShown(1));
+    EXPECT_FALSE(level().isStarShown(2));
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 33);
+}
+
 TEST_F(GameBubbleshooterLayerTest, ScoreJumpingPastAllThresholdsLaunchesStarOneAFrameLater) {
     open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"}));
     level().addBigBubbleScore(5000, {100, 100});
@@ -182,9 +199,9 @@ TEST_F(GameBubbleshooterLayerTest, GoalBubblesCountAtRemovalFlyAndLandToComplete
     EXPECT_EQ(level().getSignGainGoal(), 3);
     EXPECT_TRUE(level().isGameWin());
     EXPECT_EQ(level().getStartedGoalNum(), 3);
+    EXPECT_EQ(level().getPhase(), LevelPhase::WaitingForFlights) << "the goal is met as they pop";
     ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600)) << "the flights land";
-    EXPECT_TRUE(level().getGameWinFlag());
-    EXPECT_TRUE(level().getEndLock());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
     EXPECT_TRUE(rules().getIsFinished()) << "the completion sequence started";
     EXPECT_GE(played("collect"), 1);
 }
@@ -216,7 +233,7 @@ TEST_F(GameBubbleshooterLayerTest, TileGoalCountsUncoveredTilesAndACoveringShotT
     ASSERT_TRUE(h.shootAndSettle({h.board->getReadyPos(1).x, 900.0f}));
     EXPECT_EQ(h.board->grid().bubbleAt(2, 5), nullptr) << "the shot matched the two red ones above";
     ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600));
-    EXPECT_TRUE(level().getGameWinFlag());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
 }
 
 TEST_F(GameBubbleshooterLayerTest, CoveringATileLowersTheCountUntilTheRecount) {
@@ -234,13 +251,13 @@ TEST_F(GameBubbleshooterLayerTest, CoveringATileLowersTheCountUntilTheRecount) {
 TEST_F(GameBubbleshooterLayerTest, GoalOfNoneCompletesAtTheFirstCountOrDecision) {
     open(LevelBuilder().row(0, kBlueRow).goal(0, 0, "star").shots({"hong"}));
     level().checkGameCollect();
-    EXPECT_TRUE(level().getGameWinFlag());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
 }
 
 TEST_F(GameBubbleshooterLayerTest, GoalOfNoneForBubblesCompletesAtTheDecision) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 0, "hong").shots({"hong"}));
     level().gameOver();
-    EXPECT_TRUE(level().getUseComplete());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
     EXPECT_TRUE(rules().getIsFinished());
 }
 
@@ -250,7 +267,7 @@ TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
     profile.SetUnlockLevel(901, true);
     level().addBigBubbleScore(25, {0, 0});
     level().gameOver(); // starts the completion
-    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
+    ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1200));
     EXPECT_EQ(profile.GetLevelScore(901), level().getScore());
     EXPECT_EQ(profile.GetLevelStarNum(901), level().getStarNum());
     EXPECT_EQ(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().score, level().getScore());
@@ -263,9 +280,9 @@ TEST_F(GameBubbleshooterLayerTest, TileGoalMetByTheRecountAloneWins) {
     open(build.shots({"hong"}));
     level().addBigBubbleScore(25, {0, 0});
     level().checkGameCollect(); // (2, 5) lies bare: the goal is met with nothing started or removed
-    ASSERT_TRUE(level().getGameWinFlag());
+    ASSERT_EQ(level().getPhase(), LevelPhase::Completing);
     ASSERT_EQ(level().getStartedGoalNum(), 0);
-    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
+    ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1200));
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(901), level().getStarNum());
 }
@@ -274,6 +291,7 @@ TEST_F(GameBubbleshooterLayerTest, LastShotWithoutTheGoalRunsOutOfShots) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 50, "hong").ballNumber(1).shots({"hong"}));
     h.tap({h.board->getReadyPos(1).x, 900.0f});
     ASSERT_TRUE(h.runUntil([&] { return level().getIsExistsFreeGetBubbles(); }, 900)) << "an offer opens";
+    EXPECT_EQ(level().getPhase(), LevelPhase::Offering);
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
@@ -285,8 +303,8 @@ TEST_F(GameBubbleshooterLayerTest, LastGoalBubbleStillFlyingCompletesInsteadOfRu
     ASSERT_TRUE(h.runUntil([&] { return level().getStartedGoalNum() == 3; }, 300));
     ASSERT_LT(level().getGainGoalNum(), 3) << "still in the air";
     level().gameOver();
-    EXPECT_TRUE(level().getUseComplete());
-    EXPECT_FALSE(level().getUsedGameOver());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
+    EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "profile/UserData.h"
 #include "stage/ui/Widget.h"
 #include "support/BoardHarness.h"
+#include "support/LevelPhasePrint.h"
 
 #include <memory>
 
