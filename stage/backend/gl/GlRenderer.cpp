@@ -109,16 +109,16 @@ GLuint upload(int width, int height, const std::uint8_t* rgba) {
     return texture;
 }
 
-// Upright quads land on whole pixels as the software renderer puts them: its top-left corner (rows
-// counted down from the top of a frame frameHeight high) and its size cut to whole pixels. A
-// picture drawn unscaled then samples its texels exactly, as crisp as in software, instead of
-// blurring across two pixels at a fractional position.
 // v cut towards zero to whole pixels, as the software renderer cuts; a hair short of a whole number
 // counts as that number (a 64-pixel picture turned by a degree is 63.99998 pixels wide in floats).
 float wholePixels(float v) {
     return std::trunc(v + std::copysign(1e-3f, v));
 }
 
+// Upright quads land on whole pixels as the software renderer puts them: its top-left corner (rows
+// counted down from the top of a frame frameHeight high) and its size cut to whole pixels. A
+// picture drawn unscaled then samples its texels exactly, as crisp as in software, instead of
+// blurring across two pixels at a fractional position.
 void snapUpright(Vec2 (&corners)[4], float frameHeight) {
     float x0 = corners[0].x;
     float x1 = corners[0].x;
@@ -196,6 +196,7 @@ public:
     GlTextureHandle& operator=(const GlTextureHandle&) = delete;
 
     GLuint texture() const { return texture_; }
+    std::size_t pixelBytes() const { return pixels_.size(); }
     void forget() { texture_ = 0; }
     bool remake() {
         texture_ = upload(width_, height_, pixels_.data());
@@ -478,6 +479,14 @@ bool GlRenderer::contextRestored() {
 
 std::size_t GlRenderer::textureCount() const {
     return registry_->live.size();
+}
+
+std::size_t GlRenderer::keptPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const GlTextureHandle* handle : registry_->live) {
+        bytes += handle->pixelBytes();
+    }
+    return bytes;
 }
 
 bool GlRenderer::readFrame(std::vector<std::uint8_t>& rgba) {

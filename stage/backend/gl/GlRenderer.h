@@ -7,7 +7,9 @@
 // Every picture and rectangle is a textured quad (rectangles sample a white pixel) in one vertex
 // buffer; the buffer is drawn in one call until the texture or the clip changes. Clips are the
 // scissor box in whole frame pixels. Pictures are uploaded once, straight (not premultiplied), and
-// blended as the software renderer blends them: colour by source alpha, alpha over.
+// blended as the software renderer blends them: colour by source alpha, alpha over. Upright and
+// turned pictures and rectangles land on whole pixels as the software renderer puts them (corner
+// and size cut towards zero), so that the two draw the same frames within a few levels.
 //
 // A context can be lost (a phone's app sent to the background, a browser's GPU reset): every GL
 // name in it is gone at once. Each texture keeps its pixels, so that contextLost() followed by
@@ -83,6 +85,8 @@ public:
     int readHeight() const;
     /// Textures alive now (each is made again after a context loss).
     std::size_t textureCount() const;
+    /// The bytes of pixels those textures keep for a context loss (as much again as they take in GL).
+    std::size_t keptPixelBytes() const;
 
 protected:
     void applyClip(const Rect* windowRect) override;

@@ -160,54 +160,70 @@ bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
     }
     videoStarted_ = true;
 
-    int width = static_cast<int>(frameSize_.width);
-    int height = static_cast<int>(frameSize_.height);
     float shrink = 1.0f;
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
         shrink = std::min({1.0f, kDesktopShare * static_cast<float>(desktop.w) / frameSize_.width,
                            kDesktopShare * static_cast<float>(desktop.h) / frameSize_.height});
     }
-    int windowWidth = std::max(1, static_cast<int>(frameSize_.width * shrink));
-    int windowHeight = std::max(1, static_cast<int>(frameSize_.height * shrink));
-    const bool tryGl = choice == RendererChoice::Gl || (choice == RendererChoice::Auto && hasGpuDevice());
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                               windowHeight, SDL_WINDOW_RESIZABLE | (tryGl ? SDL_WINDOW_OPENGL : 0));
-    if (!window_) {
-        STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
-        return false;
-    }
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    input_ = std::make_unique<SdlInput>(
-        frameSize_, Size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
-    if (tryGl && openGlWindow(choice)) {
+    const int windowWidth = std::max(1, static_cast<int>(frameSize_.width * shrink));
+    const int windowHeight = std::max(1, static_cast<int>(frameSize_.height * shrink));
+    auto createWindow = [&](Uint32 flags) {
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                   windowHeight, SDL_WINDOW_RESIZABLE | flags);
+        if (!window_) {
+            STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
+            return false;
+        }
+        int shownWidth = 0;
+        int shownHeight = 0;
+        SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+        input_ = std::make_unique<SdlInput>(
+            frameSize_, Size{static_cast<float>(shownWidth), static_cast<float>(shownHeight)});
         return true;
+    };
+    if (choice == RendererChoice::Gl || (choice == RendererChoice::Auto && hasGpuDevice())) {
+        // The context's attributes choose the window's pixel format: they go first.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (!createWindow(SDL_WINDOW_OPENGL)) {
+            return false;
+        }
+        const GlWindow outcome = openGlWindow(choice);
+        if (outcome == GlWindow::Drawing) {
+            return true;
+        }
+        if (choice == RendererChoice::Gl) {
+            return false; // asked for, and not to be had: said why
+        }
+        if (outcome == GlWindow::Emulated) {
+            choice = RendererChoice::Software;
+        }
+        // SDL's renderers want a window of their own.
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    if (choice == RendererChoice::Gl) {
-        return false; // asked for, and not to be had: said why
-    }
-    if (tryGl) {
-        choice = RendererChoice::Software; // the GPU is emulated, or gives no GLES 2
+    if (!createWindow(0)) {
+        return false;
     }
     sdlRenderer_ = createWindowRenderer(choice);
     if (!sdlRenderer_) {
         STAGE_LOG_ERROR("backend", "cannot draw in the window: %s", SDL_GetError());
         return false;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width, height, true);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, static_cast<int>(frameSize_.width),
+                                              static_cast<int>(frameSize_.height), true);
     drawing_ = renderer_.get();
     return renderer_->isUsable();
 }
 
-bool SdlBackend::openGlWindow(RendererChoice choice) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+SdlBackend::GlWindow SdlBackend::openGlWindow(RendererChoice choice) {
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) {
         STAGE_LOG_INFO("backend", "no OpenGL ES 2 context in the window (%s)", SDL_GetError());
-        return false;
+        return GlWindow::Failed;
     }
     if (const char* emulation = emulatedGpu(); emulation && choice == RendererChoice::Auto) {
         // An emulated GPU rasterises every pixel of every frame on the processor, many times the
@@ -216,7 +232,7 @@ bool SdlBackend::openGlWindow(RendererChoice choice) {
                        emulation);
         SDL_GL_DeleteContext(glContext_);
         glContext_ = nullptr;
-        return false;
+        return GlWindow::Emulated;
     }
     SDL_GL_SetSwapInterval(1);
     glRenderer_ = std::make_unique<GlRenderer>();
@@ -224,7 +240,7 @@ bool SdlBackend::openGlWindow(RendererChoice choice) {
         glRenderer_.reset();
         SDL_GL_DeleteContext(glContext_);
         glContext_ = nullptr;
-        return false;
+        return GlWindow::Failed;
     }
     // The swap waits for the next poll: until then the finished frame stays in the back buffer, where
     // a screenshot reads it (after a swap the back buffer's pixels are undefined).
@@ -232,7 +248,7 @@ bool SdlBackend::openGlWindow(RendererChoice choice) {
     placeGlFrame();
     drawing_ = glRenderer_.get();
     STAGE_LOG_INFO("backend", "drawing with the GL renderer in the window");
-    return true;
+    return GlWindow::Drawing;
 }
 
 void SdlBackend::placeGlFrame() {

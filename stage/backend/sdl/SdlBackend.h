@@ -66,7 +66,8 @@ public:
 private:
     explicit SdlBackend(const SdlBackendOptions& options);
     bool openWindow(const std::string& title, RendererChoice choice);
-    bool openGlWindow(RendererChoice choice);
+    enum class GlWindow { Drawing, Emulated, Failed };
+    GlWindow openGlWindow(RendererChoice choice);
     void placeGlFrame();
     SDL_Renderer* createWindowRenderer(RendererChoice choice);
     bool openOffscreen();
