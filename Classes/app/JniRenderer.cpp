@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr int kLevelSceneTag = 41;
-constexpr int kMenuSceneTag = 42;
-
 // What the renderer's natives keep between calls.
 struct Session {
     GlThreadCalls calls;
@@ -173,7 +170,7 @@ template <typename T> int overlaysOf() {
 // The tag of the game layer in the running scene (41 a level, 42 the menus), 0 for none of them.
 int runningLayerTag() {
     stage::Scene* running = stage::Director::getInstance().getRunningScene();
-    for (int tag : {kLevelSceneTag, kMenuSceneTag}) {
+    for (int tag : {kGameBubbleSceneTag, kMainBubbleSceneTag}) {
         if (running && running->getChildByTag(tag)) {
             return tag;
         }
