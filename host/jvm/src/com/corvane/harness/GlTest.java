@@ -17,11 +17,12 @@ import javax.imageio.ImageIO;
  * draws with GL into an EGL pbuffer and reads the frames back with glReadPixels, then compares each
  * with REFERENCE's frame of the same name (FrameMatch). Scenarios: frames (start-up, the start
  * screen, the map, a level and a shot through touches), context_loss (the context is destroyed in a
- * level and a new one made), resize (720x1280, then 1080x2340, then 1536x2048; the reference starts
- * afresh at each size, as the desktop host draws it).
+ * level and a new one made), resize (720x1280, then 1080x2340, then 1536x2048, then the level map
+ * turned to 1080x2340; the reference starts afresh at each size, as the desktop host draws it).
  */
 public final class GlTest {
     private static final int[][] SIZES = {{720, 1280}, {1080, 2340}, {1536, 2048}};
+    private static final int[] MAP_SIZE = {1080, 2340};
     private static final int SETTLE = 180; // frames for a screen to load and its entry actions to end
 
     private static GlSurfaceHost host;
@@ -115,6 +116,11 @@ public final class GlTest {
                 host.frames(SETTLE);
                 keep("start-screen-" + size[0] + "x" + size[1]);
             }
+            tap("btn_play");
+            host.frames(SETTLE);
+            host.resize(MAP_SIZE[0], MAP_SIZE[1]); // the level map, turned
+            host.frames(SETTLE);
+            keep("map-" + MAP_SIZE[0] + "x" + MAP_SIZE[1]);
             stop();
             return;
         }
@@ -122,6 +128,11 @@ public final class GlTest {
             start(size[0], size[1]);
             host.frames(SETTLE);
             keep("start-screen-" + size[0] + "x" + size[1]);
+            if (size[0] == MAP_SIZE[0] && size[1] == MAP_SIZE[1]) {
+                tap("btn_play");
+                host.frames(SETTLE);
+                keep("map-" + MAP_SIZE[0] + "x" + MAP_SIZE[1]);
+            }
             stop();
         }
     }
