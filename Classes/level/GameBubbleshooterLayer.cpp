@@ -155,7 +155,7 @@ void GameBubbleshooterLayer::buildHud() {
     if (stage::Widget* price = widget("add5_cornnumber")) {
         setWidgetText(price, std::to_string(config.getAdd5GoldNumber()));
     }
-    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
+    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr, -board_->getBoardOrigin().y);
     readLevelParameters();
     for (std::size_t k = 0; k < 3; ++k) {
         const stage::Widget* picture = hud_.getSkillPicture(k);
@@ -315,13 +315,13 @@ void GameBubbleshooterLayer::addBubbleScore(int points, const stage::Vec2& posit
         p *= 2;
     }
     score_ += p;
-    showScoreLabel(this, p, position + sideBarShift(),
+    showScoreLabel(this, p, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getScoreParams()));
 }
 
 void GameBubbleshooterLayer::addBigBubbleScore(int points, const stage::Vec2& position) {
     score_ += points;
-    showScoreLabel(this, points, position + sideBarShift(),
+    showScoreLabel(this, points, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getBigScoreParams()));
 }
 
@@ -439,7 +439,7 @@ void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
         landGoalFlight(nullptr);
         return;
     }
-    const stage::Vec2 s = start + sideBarShift();
+    const stage::Vec2 s = start + board_->getBoardOrigin();
     flight->setPosition(s);
     addChild(flight, kFlightZOrder);
     // The goal picture's world position already carries the HUD's side-bar shift.

@@ -356,13 +356,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     command.source = SDL_Rect{static_cast<int>(std::lround(sourceRect.minX())),
                               static_cast<int>(std::lround(sourceRect.minY())),
                               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    {
-        // SDL's software renderer cuts a copy's corner and size to whole pixels: copies that differ
-        // below a pixel draw the same, and a picture that breathes by a fraction redraws nothing.
-        // Cut here in both modes, so that a hair short of a whole number is that number in each.
-        SDL_FRect& d = command.destination;
-        d = SDL_FRect{wholePixels(d.x), wholePixels(d.y), wholePixels(d.w), wholePixels(d.h)};
-    }
+    // SDL's software renderer cuts a copy's corner and size to whole pixels: copies that differ below
+    // a pixel draw the same, and a picture that breathes by a fraction redraws nothing. Cut here in
+    // both modes, so that a hair short of a whole number is that number in each.
+    command.destination = SDL_FRect{wholePixels(command.destination.x), wholePixels(command.destination.y),
+                                    wholePixels(command.destination.w), wholePixels(command.destination.h)};
     const SDL_FRect& d = command.destination;
     const bool upright = degrees == 0.0 && !command.flipVertical;
     // SDL's plain copy works out a stretched picture's source pixels from the part its clip leaves,
