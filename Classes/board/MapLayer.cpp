@@ -63,7 +63,7 @@ stage::Sprite* spriteOrEmpty(const char* path) {
 
 } // namespace
 
-MapLayer* MapLayer::create(int level, GameBubbleScene* scene, b2World* world) {
+MapLayer* MapLayer::create(int level, LevelScene* scene, b2World* world) {
     return stage::createAutoreleased<MapLayer>(level, scene, world);
 }
 
@@ -102,7 +102,7 @@ void MapLayer::forgetWorldEverywhere() {
     }
 }
 
-bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool MapLayer::init(int level, LevelScene* scene, b2World* world) {
     if (!Layer::init() || !world) {
         return false;
     }

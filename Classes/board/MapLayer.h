@@ -20,7 +20,7 @@ class Touch;
 class Bubble;
 class ContactListener;
 class DownBubbleLayer;
-class GameBubbleScene;
+class LevelScene;
 class LineContainer;
 class MoveBubbleLayer;
 class RemoveBubbleLogic;
@@ -33,9 +33,9 @@ class MapLayer : public stage::Layer {
 public:
     /// A board for level, taking ownership of world (deleted with the board); null when the board
     /// cannot be built (the caller then still owns world).
-    static MapLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    static MapLayer* create(int level, LevelScene* scene, b2World* world);
     using Layer::init;
-    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, b2World* world);
     MapLayer();
     ~MapLayer() override;
 
@@ -69,8 +69,8 @@ public:
 
     /// Builds the bottom field (at the end of the intro).
     void initDownLayer();
-    void SetGameScene(GameBubbleScene* scene) { scene_ = scene; }
-    GameBubbleScene* getGameScene() const { return scene_; }
+    void SetGameScene(LevelScene* scene) { scene_ = scene; }
+    LevelScene* getGameScene() const { return scene_; }
     /// Creates the contact listener, the anchors, the top bar and its weld.
     void initBox2d();
     /// Creates the walls (once the intro has ended).
@@ -171,7 +171,7 @@ private:
     stage::Sprite* launcherSprite_ = nullptr;
     RemoveBubbleLogic* ruleLogic_ = nullptr;
     MoveBubbleLayer* moveLayer_ = nullptr;
-    GameBubbleScene* scene_ = nullptr;
+    LevelScene* scene_ = nullptr;
     DownBubbleLayer* downLayer_ = nullptr;
     LineContainer* lineContainer_ = nullptr;
     stage::Size attachCell_{-1.0f, -1.0f};

@@ -1,7 +1,6 @@
 #include "ui/LevelShooterLayer.h"
 
 #include "app/LoadLevelLayer.h"
-#include "app/UiDelegate.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
@@ -19,6 +18,7 @@
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/UiDelegate.h"
 
 #include <cmath>
 #include <fstream>
