@@ -46,7 +46,7 @@ stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board,
                      float angle, bool& clear) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     const stage::Sprite* launcher = board.getLauncherSprite();
-    const stage::Vec2 shift{board.getSideBarShift(), 0.0f};
+    const stage::Vec2 shift = board.getBoardOrigin();
     const stage::Node* hud = level.getHud();
     stage::Vec2 fallback;
     bool found = false;
@@ -83,7 +83,7 @@ bool boardTakesShot(const GameBubbleshooterLayer& level, const MapLayer& board) 
     return board.getIsSetUpFinished() && !board.getIsLevelCompleted() && launcher.getIsLauncherReady() &&
            !launcher.getLauncherBusy() && shot && !shot->getIsMoving() && board.getMoveLayer() &&
            !board.getMoveLayer()->getIsMoving() && !board.getBubblesMoving() &&
-           level.getLaveBubbleNum() > 0 && !level.isGameWin() && !level.getGameWinFlag();
+           level.getLaveBubbleNum() > 0 && !level.isGameWin();
 }
 
 bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {

@@ -177,7 +177,7 @@ void HumanPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
             swappedFor_ = current;
             ++swapsAsked_;
             const stage::Vec2 at = board.getLauncherSprite()->getPosition();
-            finger_.tap({at.x + board.getSideBarShift(), at.y});
+            finger_.tap(at + board.getBoardOrigin());
             return;
         }
     }

@@ -174,7 +174,7 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         swappedFor_ = current;
         ++swapsAsked_;
         const stage::Vec2 launcher = board.getLauncherSprite()->getPosition();
-        finger_.tap({launcher.x + board.getSideBarShift(), launcher.y});
+        finger_.tap(launcher + board.getBoardOrigin());
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);

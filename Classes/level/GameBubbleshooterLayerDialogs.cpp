@@ -2,16 +2,16 @@
 // pause button and the back key, the out-of-shots offers and the extra shots, the result dialog and
 // the ways out of the level. The dialogs report back through notifications or by calling in here.
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
 #include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelExit.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -20,11 +20,6 @@
 #include "stage/ScaleActions.h"
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/FreeGetBubbles.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <cstdlib>
 
@@ -75,7 +70,7 @@ bool GameBubbleshooterLayer::canUseSkill() const {
     const Launcher& launcher = board_->launcher();
     return launcher.getCurrentShot() && board_->getIsSetUpFinished() && !launcher.getLauncherBusy() &&
            !launcher.getLauncherMoving() && !launcher.getSwapRunning() && ballNumber_ >= 1 &&
-           gainGoalNum_ < goalNumber_;
+           gainGoalNum_ < goalNumber_ && !isEndLocked(phase_);
 }
 
 void GameBubbleshooterLayer::mainUseSkillCallback(stage::Widget* sender, stage::WidgetTouchEvent event) {
@@ -167,6 +162,12 @@ void GameBubbleshooterLayer::cleanUseSkillFlag() {
     mainSkillArmed_ = {false, false, false};
 }
 
+void GameBubbleshooterLayer::returnArmedSkills() {
+    if (mainSkillArmed_ != std::array<bool, 3>{false, false, false}) {
+        changeUseSkillFlag(false, false, false);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The HUD's buttons and the back key
 
@@ -176,11 +177,12 @@ bool GameBubbleshooterLayer::isGuideShowing() const {
 }
 
 void GameBubbleshooterLayer::mainBtCallback(stage::Widget* sender, stage::WidgetTouchEvent event) {
-    if (event != stage::WidgetTouchEvent::Ended || ballNumber_ < 1 || gainGoalNum_ >= goalNumber_) {
+    if (event != stage::WidgetTouchEvent::Ended || ballNumber_ < 1 || gainGoalNum_ >= goalNumber_ ||
+        isEndLocked(phase_)) {
         return;
     }
     if (sender->getTag() == kPauseButtonTag) {
-        if (isGuideShowing() || endLock_ || getPauseLayer()) {
+        if (isGuideShowing() || getPauseLayer()) {
             return;
         }
         playEffect("btn");
@@ -200,7 +202,7 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
         return;
     }
     GlobalData::sharedGlobalData()->setBuySkillType(skillId);
-    BuyTool* dialog = BuyTool::create();
+    stage::Layer* dialog = makeSkillPurchaseDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the skill purchase dialog could not be built");
         return;
@@ -209,26 +211,25 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
     addChild(dialog, kBuyDialogZOrder);
 }
 
-BuyTool* GameBubbleshooterLayer::getBuyLayer() const {
+stage::Layer* GameBubbleshooterLayer::getBuyLayer() const {
     // A dialog that left without its closing message is no longer open.
     return buyLayer_ && buyLayer_->getParent() ? buyLayer_.get() : nullptr;
 }
 
-PauseBubbleGame* GameBubbleshooterLayer::getPauseLayer() const {
+stage::Layer* GameBubbleshooterLayer::getPauseLayer() const {
     return pauseLayer_ && pauseLayer_->getParent() ? pauseLayer_.get() : nullptr;
 }
 
-void GameBubbleshooterLayer::setPauseLayer(PauseBubbleGame* dialog) {
+void GameBubbleshooterLayer::setPauseLayer(stage::Layer* dialog) {
     pauseLayer_.reset(dialog);
 }
 
 void GameBubbleshooterLayer::openPauseDialog() {
-    PauseBubbleGame* dialog = PauseBubbleGame::create();
+    stage::Layer* dialog = makePauseDialog(*this);
     if (!dialog) {
         STAGE_LOG_WARN("level", "the pause dialog could not be built");
         return;
     }
-    dialog->setGameLayer(this);
     pauseLayer_.reset(dialog);
     addChild(dialog, kPauseDialogZOrder);
 }
@@ -240,12 +241,14 @@ bool GameBubbleshooterLayer::hasChildOrSceneChild(int tag) const {
 
 void GameBubbleshooterLayer::keyBackClicked() {
     if (hasChildOrSceneChild(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag) || isGuideShowing() ||
-        endLock_ || getPauseLayer()) {
+        isEndLocked(phase_) || getPauseLayer()) {
         return;
     }
-    if (BuyTool* buy = getBuyLayer()) {
+    // One press, one thing: the press that closes the purchase dialog does not pause as well.
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
         buyLayer_ = nullptr;
+        return;
     }
     openPauseDialog();
 }
@@ -259,7 +262,10 @@ void GameBubbleshooterLayer::redisplayMainUi(stage::Ref*) {
 // Out of shots
 
 void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
-    if (getChildByTag(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag)) {
+    // A level whose goal is met is never offered shots (a failed coins video asks at any time).
+    const bool goalMet = phase_ == LevelPhase::Completing ||
+                         (phase_ == LevelPhase::WaitingForFlights && signGainGoal_ >= goalNumber_);
+    if (goalMet || getChildByTag(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag)) {
         return;
     }
     stage::UserDefault& settings = stage::UserDefault::getInstance();
@@ -276,7 +282,7 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
     }
     settings.setIntegerForKey(kOffersMadeKey, offersMade + 1);
     existsFreeGetBubbles_ = true;
-    usedGameOver_ = false;
+    enterPhase(LevelPhase::Offering);
 
     const double r = uniformRandomDouble(DrawSite::OutOfShotsPrompt);
     const int percent = static_cast<int>(r * 100.0);
@@ -285,9 +291,9 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
                            UserData::sharedUserData()->getCurrentLevel() >= kFirstRatingLevel;
     const bool ratingPrompt = askToRate && (!videoReady || percent >= kRatingPromptPercent);
     if (ratingPrompt) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
-        openEndDialog(FreeGetBubbles::create(), "out-of-shots offer");
+        openEndDialog(makeOutOfShotsOffer(), "out-of-shots offer");
     }
 }
 
@@ -305,7 +311,8 @@ void GameBubbleshooterLayer::openResultDialog() {
     if (hasChildOrSceneChild(kResultDialogTag)) {
         return;
     }
-    GameBubbleResult* dialog = GameBubbleResult::create();
+    enterPhase(LevelPhase::Over);
+    stage::Layer* dialog = makeResultDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the result dialog could not be built");
         return;
@@ -318,9 +325,7 @@ void GameBubbleshooterLayer::toWinlayer() {
 }
 
 void GameBubbleshooterLayer::refreshGold() {
-    if (auto* offer = dynamic_cast<FreeGetBubbles*>(getChildByTag(kOutOfShotsOfferTag))) {
-        offer->refreshShow();
-    }
+    refreshOutOfShotsOffer(getChildByTag(kOutOfShotsOfferTag));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,16 +345,23 @@ void GameBubbleshooterLayer::add3Bubble1() {
     // The launcher may still hold a bubble (or two, when shots are granted twice): it is loaded
     // anew rather than on top of them, which would leave them behind on the board.
     board_->launcher().reloadReadyBubbles();
-    usedGameOver_ = false;
+    if (phase_ == LevelPhase::Offering) {
+        enterPhase(LevelPhase::Playing);
+    }
 }
 
 void GameBubbleshooterLayer::GameResurrection(stage::Ref*) {
     if (getChildByTag(kOutOfShotsOfferTag)) {
         removeChildByTag(kOutOfShotsOfferTag, true);
     }
+    // An attempt that is over has nothing to resurrect (a goal met without a star reads as lost to
+    // the rating prompt): shots on its cleared board would leave the player no way out.
+    if (phase_ == LevelPhase::Over) {
+        openResultDialog();
+        return;
+    }
     playEffect("buy");
     add3Bubble1();
-    usedGameOver_ = false;
 }
 
 void GameBubbleshooterLayer::lateGameResurrection() {
@@ -372,6 +384,8 @@ void GameBubbleshooterLayer::goToNextLevel(stage::Ref*) {
 }
 
 void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
+    // A skill is spent by the shot that carries it; one armed on a shot never fired is the player's.
+    returnArmedSkills();
     UserData& profile = *UserData::sharedUserData();
     UiConfig& config = *UiConfig::getInstance();
     const LevelExitPlan plan =
@@ -385,7 +399,7 @@ void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
         global.setGiftOrGame(*plan.giftOrGame);
     }
     stage::Scene* next =
-        plan.scene == LevelExitScene::LevelMap ? MainBubbleScene::scene(1) : LoadLevelLayer::scene();
+        plan.scene == LevelExitScene::LevelMap ? makeMenuScene(kFirstScreenLevelMap) : makeLoadingScene();
     if (!next) {
         STAGE_LOG_WARN("level", "the %s could not be built; the level goes on",
                        plan.scene == LevelExitScene::LevelMap ? "level map" : "loading scene");

@@ -1,14 +1,15 @@
 #include "ui/Giftbox.h"
 
-#include "app/LoadLevelLayer.h"
 #include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Menu.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -204,8 +205,13 @@ void Giftbox::onOpened() {
 
 void Giftbox::onExit() {
     // The flag is shared by every gift box of the run: one left cleared would keep every later
-    // chest shut. The gift itself was drawn already and counts.
+    // chest shut.
     finishGift();
+    if (!levelStarted_) {
+        // Closed, or taken away by the back key (during Play's "Remove" too): the level does not
+        // start, so the skills chosen for it stay in stock and the shots go with this box.
+        GlobalData::sharedGlobalData()->dropLevelStart();
+    }
     DialogLayer::onExit();
 }
 
@@ -215,10 +221,11 @@ void Giftbox::onButtonReleased(stage::Widget*, int tag) {
     }
     switch (tag) {
     case kGiftboxPlayTag:
-        close([] {
+        close([this] {
             // Like every way from the map into a level, through the loading scene (the gift-or-game
             // flag is false here: it goes on to the level).
-            if (stage::Scene* scene = LoadLevelLayer::scene()) {
+            levelStarted_ = true;
+            if (stage::Scene* scene = makeLoadingScene()) {
                 stage::Director::getInstance().replaceScene(scene);
             }
         });

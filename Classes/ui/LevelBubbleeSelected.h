@@ -1,12 +1,11 @@
 #pragma once
 // The level start dialog: the level, its stars and goal, and the three pre-level skills the player
-// switches on before starting (one of each chosen skill is spent on start), or buys more of.
+// switches on before starting (one of each chosen skill is spent when the level starts), or buys
+// more of.
 
 #include "ui/DialogLayer.h"
 
 #include <array>
-
-class MainBubbleScene;
 
 namespace stage {
 class Armature;
@@ -27,12 +26,13 @@ public:
     /// A new LevelBubbleeSelected; null when its layout cannot be loaded.
     static LevelBubbleeSelected* create();
     bool init() override;
-    /// The menu scene that shows the map under the dialog (non-owning).
-    void setMainScene(MainBubbleScene* scene) { mainScene_ = scene; }
+    /// The menu scene's layer that shows the map under the dialog (non-owning).
+    void setMainScene(stage::Layer* scene) { mainScene_ = scene; }
 
     /// Shows the level number, its stars, and per slot either the owned count or the buy button.
     void refreshShow() override;
-    /// Spends one of every selected skill and hands the selection to the level about to start.
+    /// Hands the selection to the level about to start, which spends one of each chosen skill when
+    /// it starts (GlobalData::getSlectedUiSkill).
     void handData();
     /// Shows the three earned-star images as the flags say.
     void setStarVisible(bool first, bool second, bool third);
@@ -60,7 +60,7 @@ private:
     void askToBuy(std::size_t slotIndex);
     void closeThroughMap();
 
-    MainBubbleScene* mainScene_ = nullptr;
+    stage::Layer* mainScene_ = nullptr; // the menu scene's layer
     std::array<int, 3> owned_{};
     std::array<int, 3> skills_{};
     std::array<float, 3> iconScales_{1.0f, 1.0f, 1.0f};
