@@ -1,5 +1,6 @@
 #include "SoakPlayer.h"
 
+#include "AimTouch.h"
 #include "app/LoadLevelLayer.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
@@ -266,7 +267,7 @@ std::string SoakPlayer::describe() const {
         MapLayer* board = level->getBoard();
         text = levelTakingShots(*scene) ? "in play" : "over the level";
         text += level->getChildByTag(kGuidUiTag) ? ", tutorial" : "";
-        text += board && SmartPlayer::boardTakesShot(*level, *board) ? ", takes a shot" : ", takes no shot";
+        text += board && boardTakesShot(*level, *board) ? ", takes a shot" : ", takes no shot";
         text += ", shots left " + std::to_string(level->getLaveBubbleNum());
     } else {
         text = "no level";

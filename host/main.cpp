@@ -1,19 +1,23 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "HumanPlayer.h"
 #include "SmartPlayer.h"
 #include "SoakPlayer.h"
 #include "WholeNumber.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
+#include "board/Random.h"
 #include "bridge/Analytics.h"
 #include "bridge/AnalyticsFile.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
+#include "host/DecimalNumber.h"
 #include "host/DesktopBridge.h"
+#include "host/DrawList.h"
 #include "host/Replay.h"
 #include "host/ReplayDigest.h"
 #include "host/ReplaySession.h"
@@ -47,11 +51,14 @@ constexpr const char* kUsage =
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
-    "  --autoplay [random|smart|soak]\n"
+    "  --autoplay [random|smart|human|soak]\n"
     "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
-    "                      smart aims each shot to pop, cut off and reach the level's goal, soak\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal, human\n"
+    "                      plays as a person would (one shot ahead, an aim error, some chance), soak\n"
     "                      plays every level with smart and romps through the screens between them,\n"
     "                      then prints what it saw as JSON (see docs/host.md)\n"
+    "  --aim-error DEG     the human player's aim error: the standard deviation of its aim (2.5)\n"
+    "  --temperature T     the human player's softmax temperature over its best shots' scores (10)\n"
     "  --soak-seconds N    end a soak after N seconds of real time\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
@@ -60,7 +67,8 @@ constexpr const char* kUsage =
     "  --offers            the offer wall has offers\n"
     "  --native-ads        native advertisements can be shown\n"
     "  --icon              the promotional icon can be shown\n"
-    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n";
+    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n"
+    "  --draws FILE        write the site of every random draw, in order, one a line, into FILE\n";
 
 // The store's product a window's F2 key buys.
 constexpr const char* kKeyProduct = "quellmoor.coins1";
@@ -78,7 +86,7 @@ constexpr int kStatusNotEnded = 3;
 constexpr int kStatusReplayDiffers = 4;
 
 // The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random", "smart", "soak"};
+constexpr const char* kPlayers[] = {"random", "smart", "human", "soak"};
 
 // The options only the game takes.
 struct GameOptions {
@@ -92,6 +100,8 @@ struct GameOptions {
     std::string script;
     DesktopServices services;
     std::string analytics;
+    std::string draws; ///< where the list of random draws goes, empty for none
+    HumanTraits human; ///< how --autoplay human plays
 };
 
 // The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
@@ -124,7 +134,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
                 known = known || out.autoplay == player;
             }
             if (!known) {
-                error = "--autoplay takes random, smart or soak, got '" + out.autoplay + "'";
+                error = "--autoplay takes random, smart, human or soak, got '" + out.autoplay + "'";
                 return false;
             }
             continue;
@@ -161,6 +171,20 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             }
             continue;
         }
+        if (optionValue(rest, i, "--aim-error", value)) {
+            if (!parseDecimalNumber(value, 0.0, 45.0, out.human.aimErrorDegrees)) {
+                error = "--aim-error needs degrees from 0 to 45, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
+        if (optionValue(rest, i, "--temperature", value)) {
+            if (!parseDecimalNumber(value, 0.0, 1000.0, out.human.temperature)) {
+                error = "--temperature needs a number from 0 to 1000, got '" + value + "'";
+                return false;
+            }
+            continue;
+        }
         if (optionValue(rest, i, "--analytics", value)) {
             if (value.empty()) {
                 error = "--analytics needs a file";
@@ -176,6 +200,8 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
             file = &out.record;
         } else if (optionValue(rest, i, "--replay", value)) {
             file = &out.replay;
+        } else if (optionValue(rest, i, "--draws", value)) {
+            file = &out.draws;
         }
         if (file) {
             if (value.empty()) {
@@ -268,6 +294,10 @@ int main(int argc, char** argv) {
     if (!game.script.empty() && !loadScript(game.script, script, error)) {
         std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
         return 2;
+    }
+    std::optional<DrawRecorder> draws;
+    if (!game.draws.empty()) {
+        draws.emplace();
     }
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
@@ -384,11 +414,15 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<AutoPlayer> player;
         std::unique_ptr<SmartPlayer> smartPlayer;
+        std::unique_ptr<HumanPlayer> humanPlayer;
         std::unique_ptr<SoakPlayer> soakPlayer;
         if (game.autoplay == "soak") {
             soakPlayer = std::make_unique<SoakPlayer>(bridge, static_cast<unsigned>(seed), game.soakSeconds);
         } else if (game.autoplay == "smart") {
             smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "human") {
+            humanPlayer = std::make_unique<HumanPlayer>(kAutoPlayFirstShot, static_cast<unsigned long>(seed),
+                                                        game.human);
         } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
         }
@@ -430,6 +464,9 @@ int main(int argc, char** argv) {
                     status = kStatusReplayDiffers;
                 }
             }
+        }
+        if (draws && !writeDrawList(game.draws, draws->sites()) && status == 0) {
+            status = 1; // writeDrawList has said why
         }
         if (!game.result.empty() && status == 0) {
             if (!endWatch->outcome().ended) {

@@ -86,8 +86,8 @@ bool Bubble::initReadyBubble(MapLayer* map) {
                        map->getLevel());
         return false;
     }
-    const ObjChance& chosen =
-        available[static_cast<std::size_t>(randomIndex(static_cast<int>(available.size())))];
+    const ObjChance& chosen = available[static_cast<std::size_t>(
+        randomIndex(static_cast<int>(available.size()), DrawSite::LauncherColour))];
     type_ = BubbleData::SharedBubbleDate()->GetBubbleDateByKey(chosen.Key);
     rowIndex_ = columnIndex_ = -1;
     return true;
@@ -624,10 +624,10 @@ void Bubble::fallBubble() {
         return;
     }
     const b2Vec2 centre = body_->GetWorldCenter();
-    const float u1 = uniformRandom();
-    const float u2 = uniformRandom();
-    const float u3 = uniformRandom();
-    const float u4 = uniformRandom();
+    const float u1 = uniformRandom(DrawSite::FallPushLeft);
+    const float u2 = uniformRandom(DrawSite::FallPushRight);
+    const float u3 = uniformRandom(DrawSite::FallDrop);
+    const float u4 = uniformRandom(DrawSite::FallSpin);
     body_->ApplyLinearImpulse(b2Vec2(-20.0f * u1, 0.0f), centre, true);
     body_->ApplyLinearImpulse(b2Vec2(20.0f * u2, 0.0f), centre, true);
     body_->ApplyLinearImpulse(b2Vec2(0.0f, -30.0f - 20.0f * u3), centre, true);

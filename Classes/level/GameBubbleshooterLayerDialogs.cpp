@@ -4,6 +4,7 @@
 
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/Scenes.h"
@@ -283,7 +284,7 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
     existsFreeGetBubbles_ = true;
     enterPhase(LevelPhase::Offering);
 
-    const double r = static_cast<double>(lrand48()) / 2147483648.0;
+    const double r = uniformRandomDouble(DrawSite::OutOfShotsPrompt);
     const int percent = static_cast<int>(r * 100.0);
     const bool videoReady = OpJni::callIsVideoReady();
     const bool askToRate = !settings.getBoolForKey(kRatedKey, false) &&

@@ -1,5 +1,6 @@
 #include "ui/Giftbox.h"
 
+#include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/Scenes.h"
@@ -167,7 +168,7 @@ void Giftbox::openChest() {
     playChestEffect(holder_, kBurst, kBurstZOrder, 1.0f);
     OpJni::showGiftAd();
 
-    const double u = static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
+    const double u = uniformRandomDouble(DrawSite::GiftShots);
     const int shots = drawGiftShots(u, click_time);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(shots);
     showGift(shots);

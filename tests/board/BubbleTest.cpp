@@ -3,7 +3,11 @@
 #include "board/ShotCandidates.h"
 #include "support/BoardHarness.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 using board_test::BoardHarness;
 using board_test::LevelBuilder;
@@ -34,10 +38,29 @@ TEST(NameFormatTest, PatternsAreFilledWithoutPrintf) {
 TEST(RandomTest, IndexStaysInsideTheList) {
     srand48(1);
     for (int i = 0; i < 10000; ++i) {
-        const int index = randomIndex(3);
+        const int index = randomIndex(3, DrawSite::LauncherColour);
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 3);
     }
+}
+
+// The draw lists name each site: two sites under one name would hide a moved draw.
+TEST(RandomTest, EverySiteHasANameOfItsOwnAndTheRecorderKeepsTheOrder) {
+    std::set<std::string> names;
+    for (int s = 0; s <= static_cast<int>(DrawSite::OutOfShotsPrompt); ++s) {
+        const std::string name = drawSiteName(static_cast<DrawSite>(s));
+        EXPECT_NE(name, "unnamed");
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    srand48(5);
+    const long first = lrand48();
+    srand48(5);
+    DrawRecorder recorder;
+    EXPECT_EQ(uniformRandomDouble(DrawSite::GiftShots), static_cast<double>(first) / 2147483648.0);
+    (void)randomIndex(4, DrawSite::FurballNewSlot);
+    (void)uniformRandom(DrawSite::FallSpin);
+    EXPECT_EQ(recorder.sites(),
+              (std::vector<DrawSite>{DrawSite::GiftShots, DrawSite::FurballNewSlot, DrawSite::FallSpin}));
 }
 
 class BubbleTest : public ::testing::Test {
