@@ -174,10 +174,12 @@ void GameBubbleshooterLayer::placeStars() {
         // Reported by the manager; the stars are then not animated.
     }
     for (int n = 1; n <= 3; ++n) {
+        // A star is kept only once its slot holds it: without a slot (the HUD has named the missing
+        // widget) nothing would keep it past this frame, and the star is shown lit instead.
         stage::Widget* slot = hud_.getStarSlot(n);
-        stage::Armature* star = stage::Armature::create("GoalStar");
+        stage::Armature* star = slot ? stage::Armature::create("GoalStar") : nullptr;
         starArmatures_[static_cast<std::size_t>(n - 1)] = star;
-        if (star && slot) {
+        if (star) {
             star->setPosition(getStarPosition(n));
             slot->addChild(star);
             star->setVisible(false);
