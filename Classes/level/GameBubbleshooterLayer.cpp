@@ -85,9 +85,11 @@ float visibleHeight() {
 
 } // namespace
 
-GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
-    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene,
+                                                       std::unique_ptr<b2World> world) {
+    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level,
+                    static_cast<void*>(world.get()));
+    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, std::move(world));
 }
 
 GameBubbleshooterLayer::GameBubbleshooterLayer() {
@@ -100,13 +102,13 @@ GameBubbleshooterLayer::~GameBubbleshooterLayer() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, std::unique_ptr<b2World> world) {
     if (!Layer::init()) {
         return false;
     }
     scene_ = scene;
-    world_ = world;
-    board_ = MapLayer::create(level, scene, world);
+    world_ = world.get();
+    board_ = MapLayer::create(level, scene, std::move(world));
     if (!board_) {
         return false;
     }
