@@ -11,6 +11,7 @@
 #include "bridge/AnalyticsFile.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/LevelData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
@@ -150,6 +151,13 @@ int main(int argc, char** argv) {
                 stderr,
                 "quellmoor: --level %d: the game has %d levels (Level/Level_1.json to Level_%d.json)\n",
                 *game.level, levels, levels);
+            destroySharedGameData();
+            return 2;
+        }
+        if (!LevelData::getInstance()->isLevelPlayable(*game.level)) {
+            // The data line above has named the field.
+            std::fprintf(stderr, "quellmoor: --level %d: Level/Level_%d.json cannot be played\n", *game.level,
+                         *game.level);
             destroySharedGameData();
             return 2;
         }
