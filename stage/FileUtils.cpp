@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +20,18 @@ std::string withSlash(std::string path) {
         path += '/';
     }
     return path;
+}
+
+// path made absolute once, against the working folder of the moment it is given: a path found
+// through a relative folder would otherwise be searched for again under that folder (fonts ended
+// up at "res/res/fonts/..."), and a later change of the working folder would move every file.
+std::string resolvedFolder(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code unknown;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
+    return withSlash(unknown ? path : absolute.string());
 }
 
 bool isRegularFile(const std::string& path) {
@@ -169,15 +182,15 @@ FileUtils::FileUtils() {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const std::string& p : paths) {
-        searchPaths_.push_back(withSlash(p));
+        searchPaths_.push_back(resolvedFolder(p));
     }
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
-        searchPaths_.insert(searchPaths_.begin(), withSlash(path));
+        searchPaths_.insert(searchPaths_.begin(), resolvedFolder(path));
     } else {
-        searchPaths_.push_back(withSlash(path));
+        searchPaths_.push_back(resolvedFolder(path));
     }
 }
 
@@ -256,7 +269,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = withSlash(path);
+    writablePath_ = resolvedFolder(path);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
