@@ -127,22 +127,27 @@ bool readAll(const std::string& path, std::string& out, int& error) {
 // system has no such names, a copy is made as safely as the file itself. A file not there yet has
 // nothing to keep.
 bool keepBackup(const std::string& path, const std::string& backupPath, std::string& why) {
-    if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) {
-        why = describe(backupPath, "cannot be replaced", errno);
-        return false;
-    }
-    if (::link(path.c_str(), backupPath.c_str()) == 0 || errno == ENOENT) {
-        return true;
-    }
-    std::string old;
-    int error = 0;
-    if (!readAll(path, old, error)) {
-        why = error == ENOENT ? std::string() : describe(path, "cannot be read for its backup", error);
-        return error == ENOENT;
-    }
+    // The new backup is made under a name of its own and renamed over the old one: a process killed
+    // at any moment leaves the old backup or the new one, never none.
     std::string temporary = backupPath + ".tmp";
-    if (!writeSynced(temporary, old, why)) {
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        why = describe(temporary, "cannot be replaced", errno);
         return false;
+    }
+    if (::link(path.c_str(), temporary.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return true; // the first save: nothing to back up yet
+        }
+        // A file system without hard links: a synced copy instead.
+        std::string old;
+        int error = 0;
+        if (!readAll(path, old, error)) {
+            why = error == ENOENT ? std::string() : describe(path, "cannot be read for its backup", error);
+            return error == ENOENT;
+        }
+        if (!writeSynced(temporary, old, why)) {
+            return false;
+        }
     }
     if (::rename(temporary.c_str(), backupPath.c_str()) != 0) {
         why = describe(backupPath, "cannot be put in place", errno);
