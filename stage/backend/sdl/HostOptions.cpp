@@ -184,6 +184,15 @@ bool applyFolderOptions(const HostOptions& options, const std::string& resources
         resources = unknown ? resourcesBesideProgram
                             : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
     }
+    if (!options.userDataDir.empty()) {
+        // A file in the folder's place would have every save fail; a missing folder is made.
+        std::error_code why;
+        const std::filesystem::file_status status = std::filesystem::status(options.userDataDir, why);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            error = "--user-data " + options.userDataDir + ": not a folder (a file is in its place)";
+            return false;
+        }
+    }
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({resources});
     if (!options.userDataDir.empty()) {
