@@ -128,9 +128,18 @@ std::shared_ptr<const LayoutData> LayoutReader::loadLayout(const std::string& pa
     }
     auto layout = std::make_shared<LayoutData>();
     std::string error;
-    if (!readLayoutFile(text, *layout, error)) {
+    std::vector<std::string> leftOut;
+    if (!readLayoutFile(text, *layout, error, &leftOut)) {
         STAGE_LOG_WARN("ui", "%s: not a valid layout file: %s", path.c_str(), error.c_str());
         return nullptr;
+    }
+    if (!leftOut.empty()) {
+        std::string tracks;
+        for (const std::string& track : leftOut) {
+            tracks += (tracks.empty() ? "" : "; ") + track;
+        }
+        STAGE_LOG_WARN("ui", "%s: %s; those tracks are left out and their actions play without them",
+                       path.c_str(), tracks.c_str());
     }
     cache_[path] = layout;
     return layout;
