@@ -1,7 +1,7 @@
 // The level scene built from a damaged resource: the bytes become the level's head-up display
 // layout when they say they are a layout, and otherwise both the red bubbles' and the goal stars'
 // animation file. The level (three shots, a goal it cannot reach) is opened, its stars are
-// launched and its shots fired; it must come to its end, the out-of-shots offer, without a fault.
+// launched and its shots fired; it must come to its end (the out-of-shots offer or later) without a fault.
 
 #include "level/LevelAssets.h"
 #include "stage/armature/ArmatureDataManager.h"
@@ -76,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             h.tap(aim);
             static_cast<void>(h.untilSettled(600));
         }
-        const bool ended = h.runUntil(
-            [&] { return h.controller->getIsExistsFreeGetBubbles() || h.controller->getUsedGameOver(); },
-            1200);
+        const bool ended = h.runUntil([&] { return h.controller->getPhase() >= LevelPhase::Offering; }, 1200);
         if (!ended) {
             std::abort(); // three shots and no end: the level would never end
         }

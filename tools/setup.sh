@@ -8,6 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   # libraries the game and the framework link against
   libbox2d-dev rapidjson-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev libstb-dev
+  # the GL renderer: OpenGL ES 2 and EGL, with Mesa's drivers (llvmpipe draws where there is no GPU,
+  # on the surfaceless EGL platform when there is no display either)
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font

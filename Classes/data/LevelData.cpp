@@ -102,6 +102,13 @@ std::optional<LevelData> LevelData::readFile(const std::string& path) {
     level.star1_ = fields.getInt(star, "star1");
     level.star2_ = fields.getInt(star, "star2");
     level.star3_ = fields.getInt(star, "star3");
+    if (!(0 < level.star1_ && level.star1_ < level.star2_ && level.star2_ < level.star3_)) {
+        // The level still plays; the stars whose thresholds are missing or 0 cannot be earned.
+        STAGE_LOG_WARN("data",
+                       "%s: star thresholds %d, %d, %d do not rise from above 0; a missing or 0 one is a "
+                       "star no score earns",
+                       path.c_str(), level.star1_, level.star2_, level.star3_);
+    }
     const rapidjson::Value* goal = fields.getObject(document, "LevelType", true);
     level.goalType_ = fields.getInt(JsonFields::orEmpty(goal), "Type");
     level.goalNumber_ = fields.getInt(JsonFields::orEmpty(goal), "Number");

@@ -53,6 +53,8 @@ public:
     /// Loads "Level/Level_<level>.json". False, with one log line, when the file is missing, not a
     /// JSON object, or cannot make a playable level (no shots, no colour for the launcher, a goal
     /// the game does not know: the line names the field); the data of the previous load then stays.
+    /// Star thresholds that do not rise from above 0 load as they are, with one log line: the stars
+    /// they leave out cannot be earned.
     [[nodiscard]] bool InitLveleData(int level);
     /// Loads the level file at path, as InitLveleData does.
     [[nodiscard]] bool loadFile(const std::string& path);

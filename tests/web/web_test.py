@@ -175,6 +175,18 @@ def run(browser, url, out_folder):
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
 
+    # A lost WebGL context (a GPU reset, the browser taking it back) comes back with every picture.
+    browser.evaluate("window.quellmoorLoss = Module.ctx.getExtension('WEBGL_lose_context');"
+                     " quellmoorLoss.loseContext()")
+    time.sleep(0.5)
+    browser.evaluate("quellmoorLoss.restoreContext()")
+    time.sleep(1.0)
+    restored = screenshot(browser, os.path.join(out_folder, "web_restored.png"))
+    alike = png.share_within(level, restored, 8)
+    print(f"after a lost WebGL context: {alike:.1%} of the pixels as before it")
+    if alike < 0.9:
+        raise AssertionError(f"the level after the lost context is not the level before it ({alike:.1%} alike)")
+
     # The back key, as the browser's back and as Escape, pauses the level; resume goes on.
     paused = lambda: locate(browser, "btn_resume") is not None  # noqa: E731
     for what, press in (("the browser's back", lambda: browser.evaluate("history.back()")),

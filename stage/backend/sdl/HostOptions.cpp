@@ -124,12 +124,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
             if (!value(text)) {
                 return false;
             }
-            if (text == "auto" || text == "software" || text == "gpu") {
+            if (text == "auto" || text == "software" || text == "gl" || text == "gpu") {
                 out.renderer = text == "auto"       ? RendererChoice::Auto
                                : text == "software" ? RendererChoice::Software
+                               : text == "gl"       ? RendererChoice::Gl
                                                     : RendererChoice::Gpu;
             } else {
-                error = "--renderer " + text + ": expected auto, software or gpu";
+                error = "--renderer " + text + ": expected auto, software, gl or gpu";
                 return false;
             }
         } else if (name == "--screenshot" || name == "--resources" || name == "--user-data") {
@@ -159,8 +160,10 @@ std::string hostOptionsUsage() {
            "  --seed N            seed the random numbers (default: the time)\n"
            "  --resources DIR     the resource folder\n"
            "  --user-data DIR     the folder for settings\n"
-           "  --renderer KIND     what draws in a window: auto (the GPU, or SDL's software renderer\n"
-           "                      where the GPU would be emulated), software or gpu (default auto)\n"
+           "  --renderer KIND     what draws: auto (in a window the GL renderer on a GPU, SDL's software\n"
+           "                      renderer where the GPU would be emulated; headless the software one),\n"
+           "                      software, gl (OpenGL ES 2; headless on an EGL pbuffer) or gpu (SDL's\n"
+           "                      accelerated renderer, in a window) (default auto)\n"
            "  --help              this text\n";
 }
 

@@ -7,7 +7,7 @@
 //   --seed N            seed srand48 with N (otherwise with the time)
 //   --resources DIR     the resource folder (the program's own by default)
 //   --user-data DIR     the folder for settings (the framework's default otherwise)
-//   --renderer KIND     auto, software or gpu: what draws in a window (auto by default)
+//   --renderer KIND     auto, software, gl or gpu: what draws (auto by default)
 //   --help              print the options
 // Values may also be written --name=value. Anything else is left to the program.
 
@@ -19,11 +19,14 @@
 
 namespace stage {
 
-/// What draws in a window.
+/// What draws the frames.
 enum class RendererChoice {
-    Auto,     ///< the GPU where there is a real one, SDL's software renderer where it would be emulated
+    Auto,     ///< in a window the GL renderer on a real GPU, SDL's software renderer where the GPU would
+              ///< be emulated or GL fails; headless the software renderer
     Software, ///< SDL's software renderer
-    Gpu       ///< SDL's accelerated renderer, whatever stands behind it (software where there is none)
+    Gl,       ///< our OpenGL ES 2 renderer: an SDL window's GL context, or headless an EGL pbuffer
+    Gpu       ///< SDL's accelerated renderer in a window, whatever stands behind it (software where
+              ///< there is none); headless the software renderer
 };
 
 /// What the command line asked for.

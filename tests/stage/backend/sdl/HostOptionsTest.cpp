@@ -27,6 +27,7 @@ TEST(HostOptionsTest, RendererIsChosenByName) {
     const std::pair<const char*, stage::RendererChoice> cases[] = {
         {"auto", stage::RendererChoice::Auto},
         {"software", stage::RendererChoice::Software},
+        {"gl", stage::RendererChoice::Gl},
         {"gpu", stage::RendererChoice::Gpu},
     };
     for (const auto& [name, choice] : cases) {
