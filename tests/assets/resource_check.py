@@ -3,16 +3,18 @@
 
 For each widget the game's code names (a literal in Classes/) and each action of every layout,
 each armature and movement of every animation file (the code makes their names from patterns), and
-each picture the code, the configuration or the item tables name, a view of the resource folder
+each picture the code, the configuration or the item tables name, and each layout and animation
+file made unreadable as a whole, a view of the resource folder
 is made without it (links to the rest), and the real host plays in the simulation mode from a
 profile that has won level 1 already:
   - level 1 is opened directly and played by the smart player to its result (--result), and
   - for the dialogs' layouts, the soak player also romps through the map and its dialogs.
-A case fails when the host dies (a fault, a sanitizer report), the level does not end, the soak
-reports a stall, or the stored progress (unlocked level, stars, best scores) went down.
+A case fails when the host dies (a fault, a sanitizer report), the level does not end (its result
+shown, or the way back to the map taken when no result dialog can be built), the soak reports a
+stall, or the stored progress (unlocked level, stars, best scores) went down.
 
     resource_check.py --host QUELLMOOR --resources DIR --sources CLASSES
-                      --kind widgets|actions|armatures|movements|pictures [--jobs N] [--only TEXT]
+                      --kind widgets|actions|armatures|movements|pictures|files [--jobs N] [--only TEXT]
 """
 
 import argparse
@@ -107,6 +109,12 @@ def cases(resources, kind, code, named):
                     armatures = [kept if a is armature else a for a in animation["armatures"]]
                     yield f"movement {movement.get('name')} of {armature.get('name')} in {relative}", relative, \
                         json.dumps(dict(animation, armatures=armatures)), False
+        elif kind == "files":
+            # A whole layout or animation file that cannot be read at all.
+            layout = json_with_marker(resources, relative, "quellmoor-layout")
+            if layout is not None or json_with_marker(resources, relative, "quellmoor-armature") is not None:
+                yield f"file {relative} unreadable", relative, "{\"format\": ", layout is not None and \
+                    relative != HUD_LAYOUT
         elif kind == "pictures" and relative.endswith((".png", ".jpg")) and relative in named:
             yield f"picture {relative}", relative, None, False
 
@@ -165,11 +173,14 @@ def check_case(host, resources, work, baseline, case):
         status, _, err = run(host, common + ["--autoplay", "smart", "--level", LEVEL, "--frames", LEVEL_FRAMES,
                                              "--result", result], 300)
         problems = []
-        if status != 0:
+        # Without a result dialog to show, the game goes back to the map: the level has ended, the
+        # host's --result run only stops at its frame limit (status 3).
+        to_map = status == 3 and "result dialog could not be built; back to the level map" in err
+        if status != 0 and not to_map:
             problems.append(f"the level run ended with status {status}: the level did not end or the host failed")
-        elif not json.load(open(result, encoding="utf-8")).get("ended"):
+        elif status == 0 and not json.load(open(result, encoding="utf-8")).get("ended"):
             problems.append("the level did not end")
-        if dialog and status == 0:
+        if dialog and (status == 0 or to_map):
             status, out, err = run(host, common + ["--autoplay", "soak", "--frames", SOAK_FRAMES, "--video",
                                                    "ready", "--offers"], 300)
             report = out.strip().splitlines()[-1] if out.strip() else ""
@@ -202,7 +213,7 @@ def main():
     parser.add_argument("--host", required=True)
     parser.add_argument("--resources", required=True)
     parser.add_argument("--sources", required=True, help="the game's Classes/ folder")
-    parser.add_argument("--kind", required=True, choices=["widgets", "actions", "armatures", "movements", "pictures"])
+    parser.add_argument("--kind", required=True, choices=["widgets", "actions", "armatures", "movements", "pictures", "files"])
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--only", default="", help="check only the cases whose label holds this text")
     options = parser.parse_args()
