@@ -9,20 +9,23 @@
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
 
+#include <memory>
+
 class b2World;
 class GameBubbleshooterLayer;
 
 /// The level scene's layer; one per attempt.
 class GameBubbleScene : public stage::Layer, public LevelScene {
 public:
-    /// A new scene holding a new level layer for the profile's current level (reports the level start).
+    /// A new scene holding a new level layer for the profile's current level (reports the level
+    /// start); the menu scene on the level map instead when the level cannot be opened.
     static stage::Scene* scene();
     /// A new level layer for the profile's current level; null when it cannot be built.
     static GameBubbleScene* create();
     bool init() override;
 
-    /// Creates the physics world the board steps (the board deletes it with itself).
-    void initWord();
+    /// Creates the physics world the board steps, for the board to own.
+    [[nodiscard]] std::unique_ptr<b2World> initWord();
     /// One frame: the controller (which steps the board), then the queued pop sound.
     void update(float dt) override;
 

@@ -31,11 +31,11 @@ constexpr int kGridBubbleZOrder = 5000;
 /// The board layer.
 class MapLayer : public stage::Layer {
 public:
-    /// A board for level, taking ownership of world (deleted with the board); null when the board
-    /// cannot be built (the caller then still owns world).
-    static MapLayer* create(int level, LevelScene* scene, b2World* world);
+    /// A board for level, owning world (deleted with the board, or at once when the board cannot
+    /// be built); null when the board cannot be built.
+    static MapLayer* create(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     using Layer::init;
-    virtual bool init(int level, LevelScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     MapLayer();
     ~MapLayer() override;
 
@@ -106,7 +106,7 @@ public:
     void setAttachCellFromNode(const stage::Node* node);
 
     // The parts.
-    b2World* getWorld() const { return world_; }
+    b2World* getWorld() const { return world_.get(); }
     b2Body* getGridAnchor() const { return gridAnchor_; }
     b2Body* getLauncherAnchor() const { return launcherAnchor_; }
     b2Body* getTopBar() const { return topBar_; }
@@ -148,8 +148,6 @@ public:
     /// Some bubble with a body was in flight at the last body pass.
     bool getBubblesMoving() const { return bubblesMoving_; }
 
-private:
-    void releaseWorld();
     void forgetWorldEverywhere();
     bool canAim() const;
     stage::Vec2 touchPoint(const stage::Touch* touch) const;
@@ -163,7 +161,7 @@ private:
     bool bubblesMoving_ = false;
     BubbleGrid grid_;
     Launcher launcher_;
-    b2World* world_ = nullptr;
+    std::unique_ptr<b2World> world_;
     b2Body* gridAnchor_ = nullptr;
     b2Body* launcherAnchor_ = nullptr;
     b2Body* topBar_ = nullptr;

@@ -83,9 +83,11 @@ float visibleHeight() {
 
 } // namespace
 
-GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, LevelScene* scene, b2World* world) {
-    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
-    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, LevelScene* scene,
+                                                       std::unique_ptr<b2World> world) {
+    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level,
+                    static_cast<void*>(world.get()));
+    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, std::move(world));
 }
 
 GameBubbleshooterLayer::GameBubbleshooterLayer() {
@@ -98,13 +100,13 @@ GameBubbleshooterLayer::~GameBubbleshooterLayer() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-bool GameBubbleshooterLayer::init(int level, LevelScene* scene, b2World* world) {
+bool GameBubbleshooterLayer::init(int level, LevelScene* scene, std::unique_ptr<b2World> world) {
     if (!Layer::init()) {
         return false;
     }
     scene_ = scene;
-    world_ = world;
-    board_ = MapLayer::create(level, scene, world);
+    world_ = world.get();
+    board_ = MapLayer::create(level, scene, std::move(world));
     if (!board_) {
         return false;
     }
@@ -172,10 +174,12 @@ void GameBubbleshooterLayer::placeStars() {
         // Reported by the manager; the stars are then not animated.
     }
     for (int n = 1; n <= 3; ++n) {
+        // A star is kept only once its slot holds it: without a slot (the HUD has named the missing
+        // widget) nothing would keep it past this frame, and the star is shown lit instead.
         stage::Widget* slot = hud_.getStarSlot(n);
-        stage::Armature* star = stage::Armature::create("GoalStar");
+        stage::Armature* star = slot ? stage::Armature::create("GoalStar") : nullptr;
         starArmatures_[static_cast<std::size_t>(n - 1)] = star;
-        if (star && slot) {
+        if (star) {
             star->setPosition(getStarPosition(n));
             slot->addChild(star);
             star->setVisible(false);

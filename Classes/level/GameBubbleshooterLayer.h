@@ -15,6 +15,7 @@
 #include "stage/ui/Widget.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class b2World;
@@ -41,10 +42,11 @@ constexpr int kGuidUiZOrder = 100;
 /// The level controller.
 class GameBubbleshooterLayer : public stage::Layer, public BoardDelegate {
 public:
-    /// A controller for level in scene, handing world to the board; null when the board cannot be built.
-    static GameBubbleshooterLayer* create(int level, LevelScene* scene, b2World* world);
+    /// A controller for level in scene, handing world to the board that owns it; null when the board
+    /// cannot be built (the world is then deleted).
+    static GameBubbleshooterLayer* create(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     using Layer::init;
-    virtual bool init(int level, LevelScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     GameBubbleshooterLayer();
     ~GameBubbleshooterLayer() override;
 

@@ -314,7 +314,10 @@ void GameBubbleshooterLayer::openResultDialog() {
     enterPhase(LevelPhase::Over);
     stage::Layer* dialog = makeResultDialog();
     if (!dialog) {
-        STAGE_LOG_WARN("level", "the result dialog could not be built");
+        // Its layout has said what is wrong. The attempt is stored already; without a way out the
+        // player would be left on the finished board.
+        STAGE_LOG_WARN("level", "the result dialog could not be built; back to the level map");
+        leaveLevel(LevelExitWay::ToMap);
         return;
     }
     addChild(dialog, kEndDialogZOrder, kResultDialogTag);

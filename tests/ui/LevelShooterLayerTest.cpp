@@ -220,6 +220,22 @@ TEST_F(LevelShooterLayerTest, ButtonsShowNumberScoreAndStarsOrALock) {
     EXPECT_TRUE(texts(two).empty()) << "an unlocked row shows its number in digits";
 }
 
+// An unlocked level whose file cannot be played is shown locked, so that it is never opened; the
+// levels after it stay as they are.
+TEST_F(LevelShooterLayerTest, AnUnplayableLevelIsShownLocked) {
+    useLevels(5, 5);
+    harness.writeFile("Level/Level_3.json", R"({"ObjChance": [], "BallNumber": 20})");
+    ASSERT_NE(open(5, 1), nullptr);
+    for (const auto& [level, enabled] : {std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+        stage::MenuItemSprite* shown = button(level);
+        ASSERT_NE(shown, nullptr) << level;
+        EXPECT_EQ(shown->isEnabled(), enabled) << level;
+    }
+    harness.tap(ScreenHarness::centreOf(*button(3)));
+    EXPECT_EQ(map->getSelectedLayer(), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 1);
+}
+
 TEST_F(LevelShooterLayerTest, ADragFromAButtonScrollsAndATapOpensTheLevelStartDialog) {
     useLevels(20, 20);
     ASSERT_NE(open(14, 1), nullptr);
