@@ -5,7 +5,9 @@ simulation mode, and docs/levels.md and docs/levels.png tell how the set plays.
     tools/levels/report.py [seeds] [--jobs N] [--levels 1-60] [--players smart,human]
 
 seeds is the number of seeds per level and player (20 by default: seeds 1 to 20). The whole set
-played by both players writes the report, its chart and the test suite's seed table; a part of it
+played by both players writes the report, its chart and the test suite's seed table into
+build/levels/, or with --update into docs/levels.md, docs/levels.png and
+tests/assets/level_seeds.txt (a table that would lack a level is never written); a part of it
 (fewer levels or one player) prints its figures only: `--levels 6 --players human` estimates how
 hard level 6 is for people. Needs the release build of the desktop host (./run levels builds it).
 """
@@ -28,6 +30,7 @@ import play  # noqa: E402
 from levels import LEVELS, PAGES  # noqa: E402
 
 DOCS = os.path.join(generate.ROOT, "docs")
+OUT = os.path.join(generate.ROOT, "build", "levels")  # where a report goes unless --update
 SEED_TABLE = os.path.join(generate.ROOT, "tests", "assets", "level_seeds.txt")
 GOAL_NAMES = {0: "stars", 1: "cats", 2: "gems"}
 
@@ -252,12 +255,29 @@ def print_figures(numbers, facts, stats, seeds, seconds):
                 100 * s["three_stars"]))
 
 
+def read_seed_table(path=SEED_TABLE):
+    """The seed table as {level: seed}; empty when there is none."""
+    seeds = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2 and all(p.isdigit() for p in parts):
+                    seeds[int(parts[0])] = int(parts[1])
+    return seeds
+
+
 def write_seed_table(numbers, results, path, jobs):
     """For the test suite's bot check, which plays the shipped game (its first profile's skills and
-    all): each level with the quickest of the report's won seeds that the bot wins there too, so
-    the check stays short even in the sanitizer build."""
+    all): each level keeps the seed the committed table gives it while the bot still wins from it,
+    else takes the quickest of the report's won seeds that the bot wins there too, so the check stays
+    short even in the sanitizer build. A table that would lack a level is not written (the check
+    would fail on it): the levels without a seed are returned."""
+    committed = read_seed_table()
 
     def seed_for(n):
+        if n in committed and play.play_one(n, committed[n]).get("won"):
+            return committed[n]
         wins = sorted((o for o in results[n] if o.get("won")), key=lambda o: (o["frames"], o["seed"]))
         for outcome in wins:
             if play.play_one(n, outcome["seed"]).get("won"):
@@ -266,11 +286,13 @@ def write_seed_table(numbers, results, path, jobs):
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         seeds = dict(zip(numbers, pool.map(seed_for, numbers)))
-    out = ["# level seed: the smart bot wins the level from this seed (written by ./run levels)"]
-    out += ["%d %d" % (n, seeds[n]) for n in numbers if seeds[n] is not None]
-    with open(path, "w") as f:
-        f.write("\n".join(out) + "\n")
-    return [n for n in numbers if seeds[n] is None]
+    missing = [n for n in numbers if seeds[n] is None]
+    if not missing:
+        out = ["# level seed: the smart bot wins the level from this seed (written by ./run levels)"]
+        out += ["%d %d" % (n, seeds[n]) for n in numbers]
+        with open(path, "w") as f:
+            f.write("\n".join(out) + "\n")
+    return missing
 
 
 def main():
@@ -279,6 +301,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--levels", default="1-%d" % len(LEVELS))
     parser.add_argument("--players", default=",".join(play.PLAYERS))
+    parser.add_argument("--update", action="store_true",
+                        help="write the committed report, chart and seed table instead of build/levels/")
     args = parser.parse_args()
     lo, _, hi = args.levels.partition("-")
     numbers = list(range(int(lo), int(hi or lo) + 1))
@@ -305,16 +329,27 @@ def main():
     if numbers != sorted(LEVELS) or sorted(players) != sorted(play.PLAYERS):
         print_figures(numbers, facts, stats, seeds, seconds)
         return
-    os.makedirs(DOCS, exist_ok=True)
-    outcome = write_markdown(numbers, facts, stats, seeds, planning_cost(), os.path.join(DOCS, "levels.md"))
-    chart(numbers, stats, os.path.join(DOCS, "levels.png"))
-    missing = write_seed_table(numbers, results["smart"], SEED_TABLE, args.jobs)
+    # A report from a few seeds is a look, not the set's record: the committed files change only
+    # when asked.
+    docs, seed_table = (DOCS, SEED_TABLE) if args.update else (OUT, os.path.join(OUT, "level_seeds.txt"))
+    os.makedirs(docs, exist_ok=True)
+    written = [os.path.join(docs, "levels.md"), os.path.join(docs, "levels.png")]
+    outcome = write_markdown(numbers, facts, stats, seeds, planning_cost(), written[0])
+    chart(numbers, stats, written[1])
+    missing = write_seed_table(numbers, results["smart"], seed_table, args.jobs)
     if missing:
-        print("NO:  no seed the bot wins with the shipped skills for levels %s" % missing)
+        print("NO:  no seed the bot wins with the shipped skills for levels %s: %s left as it was" % (
+            missing, os.path.relpath(seed_table, generate.ROOT)))
+    else:
+        written.append(seed_table)
     for name, ok, detail in outcome:
         print("%s %s%s" % ("yes:" if ok else "NO: ", name, " (%s)" % detail if detail else ""))
-    print("%d plays in %.0f s; wrote docs/levels.md, docs/levels.png and tests/assets/level_seeds.txt" % (
-        sum(len(v) for r in results.values() for v in r.values()), seconds))
+    print("%d plays in %.0f s; wrote %s%s" % (
+        sum(len(v) for r in results.values() for v in r.values()), seconds,
+        ", ".join(os.path.relpath(w, generate.ROOT) for w in written),
+        "" if args.update else " (./run levels SEEDS --update writes the committed ones)"))
+    if missing:
+        raise SystemExit(1)
 
 
 if __name__ == "__main__":

@@ -74,19 +74,9 @@ def record_draws(replay, resources):
         raise SystemExit("%s: no draw list written" % draws)
 
 
-def read_seed_table():
-    seeds = {}
-    with open(report.SEED_TABLE) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) == 2 and all(p.isdigit() for p in parts):
-                seeds[int(parts[0])] = int(parts[1])
-    return seeds
-
-
 def reseed(jobs):
     """The seed table again: each level keeps its seed while the bot wins from it."""
-    old = read_seed_table()
+    old = report.read_seed_table()
 
     def seed_for(level):
         if level in old and play.play_one(level, old[level]).get("won"):
@@ -98,14 +88,15 @@ def reseed(jobs):
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         seeds = dict(zip(levels, pool.map(seed_for, levels)))
     lost = [n for n in levels if seeds[n] is None]
+    if lost:
+        # The bot check would fail on a level the table lacks: the table stays as it was.
+        raise SystemExit("NO: the bot wins no seed of 1 to 20 for levels %s; the seed table is left as it was" % lost)
     out = ["# level seed: the smart bot wins the level from this seed (written by ./run levels)"]
-    out += ["%d %d" % (n, seeds[n]) for n in levels if seeds[n] is not None]
+    out += ["%d %d" % (n, seeds[n]) for n in levels]
     with open(report.SEED_TABLE, "w") as f:
         f.write("\n".join(out) + "\n")
-    changed = [n for n in levels if seeds[n] is not None and seeds[n] != old.get(n)]
-    print("seed table: %d levels, new seeds for %s" % (len(levels) - len(lost), changed or "none"))
-    if lost:
-        raise SystemExit("NO: the bot wins no seed of 1 to 20 for levels %s" % lost)
+    changed = [n for n in levels if seeds[n] != old.get(n)]
+    print("seed table: %d levels, new seeds for %s" % (len(levels), changed or "none"))
 
 
 def main():
