@@ -77,8 +77,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     if (!opened) {
         return nullptr;
     }
-    // Headless runs are tests and screenshots: they must neither need nor use a speaker.
-    backend->audio_ = std::make_unique<SdlAudio>(options.headless ? "dummy" : "");
+    // Headless runs are tests and screenshots: they must neither need nor use a speaker. A window's
+    // sound device opens beside the first frames, not before them.
+    backend->audio_ = options.headless ? std::make_unique<SdlAudio>("dummy")
+                                       : std::make_unique<SdlAudio>("", SdlAudio::Opening::InBackground);
     return backend;
 }
 
@@ -201,6 +203,7 @@ std::unique_ptr<TextureHandle> SdlBackend::createTexture(int width, int height, 
 }
 
 void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
+    audio_->settle();
     if (headless_) {
         return;
     }
