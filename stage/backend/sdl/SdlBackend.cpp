@@ -229,8 +229,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
         rgba[alpha] = 255;
     }
-    int width = renderer_->width();
-    int height = renderer_->height();
+    int width = renderer_->pictureWidth();
+    int height = renderer_->pictureHeight();
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         STAGE_LOG_WARN("backend", "%s: screenshot not written (%s)", path.c_str(),
