@@ -646,20 +646,60 @@ void SdlRenderer::findDamage() {
     while (tail < n - head && tail < m - head && now[n - 1 - tail].sameAs(before[m - 1 - tail])) {
         ++tail;
     }
-    if (n - tail - head == m - tail - head) {
-        for (std::size_t i = head; i < n - tail; ++i) {
-            if (!now[i].sameAs(before[i])) {
-                addDamage(now[i].bounds);
-                addDamage(before[i].bounds);
+    // In between, the two frames' draws are lined up: a draw that matches one a few places on
+    // in the other frame marks the ones skipped on either side as added or gone, so a picture that
+    // appears or goes does not make every draw after it count as changed. The pixels no added or
+    // gone draw touches get the same draws in the same order as before.
+    const std::size_t nowEnd = n - tail;
+    const std::size_t beforeEnd = m - tail;
+    std::size_t i = head;
+    std::size_t j = head;
+    // Each search looks this far ahead on either side, and all the searches together are bounded:
+    // a frame whose draws all changed is drawn whole without a search for each.
+    constexpr std::size_t kLookAhead = 8;
+    long searchBudget = static_cast<long>(nowEnd - head + beforeEnd - head) * 16;
+    while (i < nowEnd && j < beforeEnd && searchBudget > 0) {
+        if (now[i].sameAs(before[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The nearest pair that matches again, fewest draws skipped first.
+        std::size_t skipNow = 1;
+        std::size_t skipBefore = 1;
+        bool found = false;
+        for (std::size_t skipped = 1; skipped <= 2 * kLookAhead && !found; ++skipped) {
+            for (std::size_t a = 0; a <= skipped && !found; ++a) {
+                const std::size_t b = skipped - a;
+                if (a > kLookAhead || b > kLookAhead || i + a >= nowEnd || j + b >= beforeEnd) {
+                    continue;
+                }
+                --searchBudget;
+                if (now[i + a].sameAs(before[j + b])) {
+                    skipNow = a;
+                    skipBefore = b;
+                    found = true;
+                }
             }
         }
-    } else {
-        for (std::size_t i = head; i < n - tail; ++i) {
-            addDamage(now[i].bounds);
+        if (!found) {
+            skipNow = 1; // changed in place
+            skipBefore = 1;
         }
-        for (std::size_t i = head; i < m - tail; ++i) {
-            addDamage(before[i].bounds);
+        for (std::size_t k = 0; k < skipNow; ++k) {
+            addDamage(now[i + k].bounds);
         }
+        for (std::size_t k = 0; k < skipBefore; ++k) {
+            addDamage(before[j + k].bounds);
+        }
+        i += skipNow;
+        j += skipBefore;
+    }
+    for (; i < nowEnd; ++i) {
+        addDamage(now[i].bounds);
+    }
+    for (; j < beforeEnd; ++j) {
+        addDamage(before[j].bounds);
     }
     growOverCutCopies();
     long damaged = 0;

@@ -318,6 +318,51 @@ TEST_F(SdlBackendTest, AWindowShowsTheFrameAndReadsItBack) {
     EXPECT_TRUE(near(at(15, 35), kBlue));
 }
 
+TEST_F(SdlBackendTest, APictureAddedAmongOthersRedrawsOnlyWhereItAndWhatChangedLie) {
+    // A row of squares down the left, one that moves at the end of the draws; then a square is
+    // added among the first ones. The draws after the new one are the same as before, only later in
+    // the frame: they must not count as changed.
+    std::vector<stage::ColorLayer*> squares;
+    for (int i = 0; i < 8; ++i) {
+        stage::ColorLayer* square = stage::ColorLayer::create({255, 0, 0, 255}, 20, 20);
+        square->setPosition(4, 4 + 24 * i);
+        scene_->addChild(square, i * 2);
+        squares.push_back(square);
+    }
+    stage::ColorLayer* moving = stage::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+    moving->setPosition(80, 10);
+    scene_->addChild(moving, 100);
+    stage::SdlRenderer& renderer = static_cast<stage::SdlRenderer&>(backend_->renderer());
+    drawFrame();
+    drawFrame();
+    ASSERT_EQ(renderer.pixelsDrawnLastFrame(), 0); // nothing changed
+
+    stage::ColorLayer* added = stage::ColorLayer::create({255, 255, 255, 255}, 8, 8);
+    added->setPosition(40, 100);
+    scene_->addChild(added, 3); // drawn after the second square
+    moving->setPosition(80, 30);
+    drawFrame();
+    EXPECT_GT(renderer.pixelsDrawnLastFrame(), 0);
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), kWidth * kHeight / 8);
+    EXPECT_TRUE(near(at(44, 104), kWhite));
+    EXPECT_TRUE(near(at(84, 34), kGreen));
+    EXPECT_TRUE(near(at(84, 14), kBlue));
+
+    // And one gone, with another added elsewhere in the same frame.
+    squares[5]->removeFromParent();
+    stage::ColorLayer* late = stage::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+    late->setPosition(60, 150);
+    scene_->addChild(late, 50);
+    drawFrame();
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), kWidth * kHeight / 8);
+    const std::vector<std::uint8_t> reused = frame_;
+    renderer.setMode(stage::SdlRenderer::Mode::Plain);
+    drawFrame();
+    EXPECT_EQ(frame_, reused);
+    EXPECT_TRUE(near(at(8, 4 + 24 * 5 + 4), kBlue));
+    EXPECT_TRUE(near(at(8, 4 + 24 * 4 + 4), kRed));
+}
+
 TEST_F(SdlBackendTest, AWindowSmallerThanTheFrameDrawsItAtItsScaleAndRedrawsWhatMoved) {
     // Too tall for the off-screen driver's display: the window is a fraction of the frame, and the
     // frame is drawn into it at that scale.
