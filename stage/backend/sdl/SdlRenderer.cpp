@@ -190,7 +190,7 @@ struct SdlRenderer::Recording {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool presentToWindow)
     : renderer_(renderer), width_(width), height_(height), presentToWindow_(presentToWindow),
-      textureFormat_(SDL_PIXELFORMAT_RGBA32), outputHeight_(height),
+      textureFormat_(SDL_PIXELFORMAT_RGBA32), opaqueFormat_(SDL_PIXELFORMAT_RGBA32), outputHeight_(height),
       recording_(std::make_unique<Recording>()) {
     assert(renderer && width > 0 && height > 0);
     recording_->area = SDL_Rect{0, 0, width, height};
@@ -204,8 +204,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
         const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
         if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
             surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF) {
-            // Pictures in the window's own channel order take SDL's fast blends, not its general ones.
+            // Pictures in the window's own channel order take SDL's fast blends, not its general
+            // ones; opaque pictures in its very format are copied row by row.
             textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+            opaqueFormat_ = surface->format->Amask == 0 ? surface->format->format : textureFormat_;
         }
         placeInOutput();
     } else if (presentToWindow_) {
@@ -393,7 +395,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
         static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
     command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
     if (upright && !unscaled && mode_ == Mode::Reuse) {
-        if (SDL_Texture* stretched = stretchedCopy(handle->texture(), handle->serial(), command.source, d)) {
+        if (SDL_Texture* stretched =
+                stretchedCopy(handle->texture(), handle->serial(), handle->opaque(), command.source, d)) {
             // A stretched picture that stands still is stretched once and copied as it is after.
             command.texture = stretched;
             command.source = SDL_Rect{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)};
@@ -430,8 +433,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     record(command);
 }
 
-SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
-                                        const SDL_FRect& destination) {
+SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
+                                        const SDL_Rect& source, const SDL_FRect& destination) {
     const StretchKey key{serial,
                          {source.x, source.y, source.w, source.h, static_cast<int>(destination.w),
                           static_cast<int>(destination.h)}};
@@ -448,8 +451,8 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
     if (stretched.texture || !still) {
         return stretched.texture;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : textureFormat_,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         return nullptr; // drawn stretched each frame instead
     }
@@ -847,29 +850,29 @@ int SdlRenderer::pictureHeight() const {
 }
 
 std::unique_ptr<TextureHandle> SdlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+    bool opaque = true;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    for (std::size_t alpha = 3; alpha < size && opaque; alpha += 4) {
+        opaque = rgba[alpha] == 255;
+    }
+    const std::uint32_t format = opaque ? opaqueFormat_ : textureFormat_;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         STAGE_LOG_ERROR("backend", "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         return nullptr;
     }
     const void* pixels = rgba;
     std::vector<std::uint8_t> reordered;
-    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32) {
-        reordered.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat_,
-                          reordered.data(), width * 4);
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        reordered.resize(size);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, reordered.data(),
+                          width * 4);
         pixels = reordered.data();
     }
     if (SDL_UpdateTexture(texture, nullptr, pixels, width * 4) != 0) {
         STAGE_LOG_ERROR("backend", "cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
         SDL_DestroyTexture(texture);
         return nullptr;
-    }
-    bool opaque = true;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    for (std::size_t alpha = 3; alpha < size && opaque; alpha += 4) {
-        opaque = rgba[alpha] == 255;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

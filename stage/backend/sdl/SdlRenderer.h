@@ -106,8 +106,8 @@ private:
     };
 
     void record(Command& command);
-    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
-                               const SDL_FRect& destination);
+    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
+                               const SDL_Rect& source, const SDL_FRect& destination);
     void forgetStillStretches();
     void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
                     Color4B tint);
@@ -129,6 +129,7 @@ private:
     bool presentToWindow_;
     bool direct_ = false;         // drawn straight into a software window's surface
     std::uint32_t textureFormat_; // SDL's pixel format of the pictures
+    std::uint32_t opaqueFormat_;  // and of the pictures without a transparent pixel
     float scale_ = 1.0f;          // output pixels to a frame pixel
     int outputHeight_;            // the output's height in pixels
     Mode mode_ = Mode::Reuse;
