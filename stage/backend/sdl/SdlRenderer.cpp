@@ -49,6 +49,10 @@ constexpr std::size_t kMostRegions = 8;
 constexpr int kMergeGap = 16;
 // Past this share of the frame, the whole frame is drawn as one region.
 constexpr double kWholeShare = 0.6;
+// A stretched copy of a picture is kept this many frames after its last draw.
+constexpr int kStretchKeptFrames = 60;
+// Past this many pixels of stretched copies, only the last frame's are kept (8 MB).
+constexpr long kMostStretchedPixels = 2L * 1024 * 1024;
 
 SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
@@ -397,7 +401,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     if (upright && !unscaled && mode_ == Mode::Reuse) {
         if (SDL_Texture* stretched =
                 stretchedCopy(handle->texture(), handle->serial(), handle->opaque(), command.source, d)) {
-            // A stretched picture that stands still is stretched once and copied as it is after.
+            // A stretched picture is stretched once for its size and copied as it is after.
             command.texture = stretched;
             command.source = SDL_Rect{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)};
             command.kind = Command::Copy;
@@ -444,11 +448,8 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
         return nullptr;
     }
     Stretched& stretched = stretched_[key];
-    // Only a stretch the last frame drew too is kept: a picture that grows or shrinks from frame to
-    // frame would make a new one each time.
-    const bool still = stretched.lastFrame >= framesFinished_ && stretched.lastFrame > 0;
     stretched.lastFrame = framesFinished_ + 1; // the frame being recorded
-    if (stretched.texture || !still) {
+    if (stretched.texture) {
         return stretched.texture;
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : textureFormat_,
@@ -466,14 +467,20 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
     SDL_RenderCopy(renderer_, picture, &source, &whole);
     SDL_SetRenderTarget(renderer_, previous);
     stretched.texture = texture;
+    stretchedPixels_ += static_cast<long>(width) * height;
     return texture;
 }
 
-void SdlRenderer::forgetStillStretches() {
+void SdlRenderer::forgetOldStretches() {
+    // A picture that breathes comes back to the sizes it had, so a stretch is kept a while after
+    // its last draw; past the budget only the last frame's stretches are kept.
+    const int oldest =
+        stretchedPixels_ > kMostStretchedPixels ? framesFinished_ : framesFinished_ - kStretchKeptFrames;
     for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (it->second.lastFrame < framesFinished_) {
+        if (it->second.lastFrame < oldest) {
             if (it->second.texture) {
                 SDL_DestroyTexture(it->second.texture);
+                stretchedPixels_ -= static_cast<long>(it->first.sizes[4]) * it->first.sizes[5];
             }
             it = stretched_.erase(it);
         } else {
@@ -796,7 +803,7 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     wholeNext_ = false;
-    forgetStillStretches();
+    forgetOldStretches();
     previousClearColor_ = clearColor_;
     recording.previous.swap(recording.commands);
     if (recording.damage.empty()) {

@@ -101,14 +101,14 @@ private:
         }
     };
     struct Stretched {
-        SDL_Texture* texture = nullptr; // made once the stretch stands still
+        SDL_Texture* texture = nullptr; // made at the first draw of the stretch
         int lastFrame = 0;              // the last frame (counted from 1) that drew it
     };
 
     void record(Command& command);
     SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
                                const SDL_Rect& source, const SDL_FRect& destination);
-    void forgetStillStretches();
+    void forgetOldStretches();
     void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
                     Color4B tint);
     void addDamage(const SDL_Rect& rect);
@@ -142,6 +142,7 @@ private:
     bool showWhole_ = true;
     std::unique_ptr<Recording> recording_;
     std::map<StretchKey, Stretched> stretched_;
+    long stretchedPixels_ = 0; // in the textures of stretched_
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
