@@ -10,8 +10,9 @@ packages=(
   libbox2d-dev rapidjson-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev libstb-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
-  librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
+  # asset pipeline: SVG to PNG and its lossless packing, sound recipes to sound files, the
+  # TrueType fonts and the cutting of them down to the game's characters
+  librsvg2-bin zopfli netpbm sox libsox-fmt-mp3 fonts-dejavu-core python3-fonttools
   # formatting
   clang-format
   # the fuzz preset: clang with libFuzzer and the sanitizer run-times
