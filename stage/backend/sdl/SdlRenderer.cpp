@@ -51,8 +51,11 @@ constexpr int kMergeGap = 16;
 constexpr double kWholeShare = 0.6;
 // A stretched copy of a picture is kept this many frames after its last draw.
 constexpr int kStretchKeptFrames = 60;
-// Past this many pixels of stretched copies, only the last frame's are kept (8 MB).
-constexpr long kMostStretchedPixels = 2L * 1024 * 1024;
+// Past this many pixels of stretched copies, only the last frame's are kept (2 MB).
+constexpr long kMostStretchedPixels = 512L * 1024;
+// Stretches up to this size are made at their first draw; larger ones only once they stand still,
+// so that a big picture zooming in makes no copy for each of its sizes.
+constexpr long kEagerStretchPixels = 256L * 256;
 
 SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
@@ -448,8 +451,9 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
         return nullptr;
     }
     Stretched& stretched = stretched_[key];
+    const bool still = stretched.lastFrame >= framesFinished_ && stretched.lastFrame > 0;
     stretched.lastFrame = framesFinished_ + 1; // the frame being recorded
-    if (stretched.texture) {
+    if (stretched.texture || (!still && static_cast<long>(width) * height > kEagerStretchPixels)) {
         return stretched.texture;
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : textureFormat_,

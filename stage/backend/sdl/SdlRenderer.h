@@ -101,7 +101,7 @@ private:
         }
     };
     struct Stretched {
-        SDL_Texture* texture = nullptr; // made at the first draw of the stretch
+        SDL_Texture* texture = nullptr; // at the first draw, or the second in a row when large
         int lastFrame = 0;              // the last frame (counted from 1) that drew it
     };
 
