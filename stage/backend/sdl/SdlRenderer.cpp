@@ -51,8 +51,8 @@ constexpr int kMergeGap = 16;
 constexpr double kWholeShare = 0.6;
 // A stretched copy of a picture is kept this many frames after its last draw.
 constexpr int kStretchKeptFrames = 60;
-// Past this many pixels of stretched copies, only the last frame's are kept (2 MB).
-constexpr long kMostStretchedPixels = 512L * 1024;
+// Past this many pixels of stretched copies the last frame did not draw, only its own are kept (2 MB).
+constexpr long kMostIdleStretchPixels = 512L * 1024;
 // Stretches up to this size are made at their first draw; larger ones only once they stand still,
 // so that a big picture zooming in makes no copy for each of its sizes.
 constexpr long kEagerStretchPixels = 256L * 256;
@@ -471,20 +471,24 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
     SDL_RenderCopy(renderer_, picture, &source, &whole);
     SDL_SetRenderTarget(renderer_, previous);
     stretched.texture = texture;
-    stretchedPixels_ += static_cast<long>(width) * height;
     return texture;
 }
 
 void SdlRenderer::forgetOldStretches() {
     // A picture that breathes comes back to the sizes it had, so a stretch is kept a while after
     // its last draw; past the budget only the last frame's stretches are kept.
+    long idlePixels = 0;
+    for (const auto& [key, stretched] : stretched_) {
+        if (stretched.lastFrame < framesFinished_ && stretched.texture) {
+            idlePixels += static_cast<long>(key.sizes[4]) * key.sizes[5];
+        }
+    }
     const int oldest =
-        stretchedPixels_ > kMostStretchedPixels ? framesFinished_ : framesFinished_ - kStretchKeptFrames;
+        idlePixels > kMostIdleStretchPixels ? framesFinished_ : framesFinished_ - kStretchKeptFrames;
     for (auto it = stretched_.begin(); it != stretched_.end();) {
         if (it->second.lastFrame < oldest) {
             if (it->second.texture) {
                 SDL_DestroyTexture(it->second.texture);
-                stretchedPixels_ -= static_cast<long>(it->first.sizes[4]) * it->first.sizes[5];
             }
             it = stretched_.erase(it);
         } else {

@@ -142,7 +142,6 @@ private:
     bool showWhole_ = true;
     std::unique_ptr<Recording> recording_;
     std::map<StretchKey, Stretched> stretched_;
-    long stretchedPixels_ = 0; // in the textures of stretched_
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
