@@ -1,8 +1,9 @@
 #pragma once
-// The desktop platform: SDL2 for the window, drawing, input and sound. In a window the frame is
-// drawn at the size of the screen being emulated and shown fitted into a window that fits the
-// desktop. Headless, it draws with SDL's software renderer on a picture in memory: no display, no
-// window and no sound device are needed (sound goes to SDL's silent driver).
+// The desktop platform: SDL2 for the window, drawing, input and sound. A window fits the desktop;
+// the frame of the screen being emulated is fitted into it (drawn at the window's scale by SDL's
+// software renderer, stretched by a GPU). Its sound device opens beside the first frames. Headless,
+// it draws with SDL's software renderer on a picture in memory: no display, no window and no sound
+// device are needed (sound goes to SDL's silent driver).
 
 #include "stage/Backend.h"
 #include "stage/backend/sdl/HostOptions.h"
@@ -44,7 +45,7 @@ public:
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
     /// The window's events since the last call (none when headless). A window uncovered or
-    /// resized is drawn whole again.
+    /// resized is drawn whole again. Takes up the sound device once it has opened.
     void pollEvents(std::vector<InputEvent>& out) override;
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on a steady clock since the backend was made.
