@@ -37,7 +37,7 @@ bool toInt(const std::string& word, int& out) {
 struct Verb {
     const char* name;
     ScriptCommand::Kind kind;
-    enum class Args { None, Point, Word, Tag, WordAndText, Profile } args;
+    enum class Args { None, Point, Word, Tag, Count, WordAndText, Profile } args;
 };
 
 constexpr Verb kVerbs[] = {
@@ -54,6 +54,7 @@ constexpr Verb kVerbs[] = {
     {"expect-no-widget", ScriptCommand::Kind::ExpectNoWidget, Verb::Args::Word},
     {"expect-text", ScriptCommand::Kind::ExpectText, Verb::Args::WordAndText},
     {"expect-profile", ScriptCommand::Kind::ExpectProfile, Verb::Args::Profile},
+    {"expect-shots", ScriptCommand::Kind::ExpectShots, Verb::Args::Count},
     {"pay", ScriptCommand::Kind::Pay, Verb::Args::Word},
     {"quit", ScriptCommand::Kind::Quit, Verb::Args::None},
 };
@@ -61,13 +62,15 @@ constexpr Verb kVerbs[] = {
 struct ProfileItem {
     const char* name;
     ScriptCommand::Profile profile;
-    bool perLevel;
+    const char* index; // what the argument before the number names (a level, a skill), or null
+    int leastIndex;
 };
 
 constexpr ProfileItem kProfileItems[] = {
-    {"unlocked", ScriptCommand::Profile::Unlocked, false},
-    {"stars", ScriptCommand::Profile::Stars, true},
-    {"score", ScriptCommand::Profile::Score, true},
+    {"unlocked", ScriptCommand::Profile::Unlocked, nullptr, 0},
+    {"stars", ScriptCommand::Profile::Stars, "level", 1},
+    {"score", ScriptCommand::Profile::Score, "level", 1},
+    {"skill", ScriptCommand::Profile::Skill, "skill number", 0},
 };
 
 std::string arguments(std::size_t count) {
@@ -82,15 +85,15 @@ bool parseProfile(const std::vector<std::string>& words, ScriptCommand& out, std
         }
         out.profile = item.profile;
         const std::size_t given = words.size() - 4; // after what to look at
-        const std::size_t wanted = item.perLevel ? 2 : 1;
+        const std::size_t wanted = item.index ? 2 : 1;
         if (given != wanted) {
             why = "expect-profile " + words[3] + " takes " + arguments(wanted) + ", got " +
                   std::to_string(given);
             return false;
         }
         int level = 0;
-        if (item.perLevel && (!toInt(words[4], level) || level < 1)) {
-            why = "'" + words[4] + "' is not a level";
+        if (item.index && (!toInt(words[4], level) || level < item.leastIndex)) {
+            why = "'" + words[4] + "' is not a " + item.index;
             return false;
         }
         const std::string& number = words[words.size() - 1];
@@ -101,7 +104,7 @@ bool parseProfile(const std::vector<std::string>& words, ScriptCommand& out, std
         out.level = level;
         return true;
     }
-    why = "expect-profile takes unlocked N, stars LEVEL N or score LEVEL MIN";
+    why = "expect-profile takes unlocked N, stars LEVEL N, score LEVEL MIN or skill NUMBER N";
     return false;
 }
 
@@ -139,6 +142,15 @@ bool parseArguments(const Verb& verb, const std::vector<std::string>& words, Scr
         }
         if (!toInt(words[3], out.tag)) {
             why = "'" + words[3] + "' is not a node tag";
+            return false;
+        }
+        return true;
+    case Verb::Args::Count:
+        if (!takes(1)) {
+            return false;
+        }
+        if (!toInt(words[3], out.number) || out.number < 0) {
+            why = "'" + words[3] + "' is not a whole number of at least 0";
             return false;
         }
         return true;

@@ -5,6 +5,7 @@
 //   at SECONDS expect-scene menu|loading|level | quit | pay PRODUCT_ID
 //   at SECONDS expect-widget NAME | expect-no-widget NAME | expect-text NAME TEXT...
 //   at SECONDS expect-profile unlocked N | expect-profile stars LEVEL N | expect-profile score LEVEL MIN
+//   at SECONDS expect-profile skill NUMBER N | expect-shots N
 // "#" starts a comment; blank lines are ignored. Times are seconds since launch and never go back.
 
 #include "stage/Geometry.h"
@@ -28,11 +29,12 @@ struct ScriptCommand {
         ExpectNoWidget,
         ExpectText,
         ExpectProfile,
+        ExpectShots,
         Pay,
         Quit
     };
     /// What expect-profile looks at.
-    enum class Profile { Unlocked, Stars, Score };
+    enum class Profile { Unlocked, Stars, Score, Skill };
     double at = 0.0; ///< seconds since launch
     Kind kind = Kind::Quit;
     stage::Vec2 point; ///< Tap, Press, Move, Release: design units
@@ -42,9 +44,10 @@ struct ScriptCommand {
     std::string shown;                   ///< ExpectText: the text the widget must show
     int tag = 0;                         ///< TapNode
     Profile profile = Profile::Unlocked; ///< ExpectProfile
-    int level = 0;                       ///< ExpectProfile stars and score: the level
-    int number = 0;                      ///< ExpectProfile: the unlocked level, the stars or the least score
-    int line = 0;                        ///< where it was written, for messages
+    int level = 0;  ///< ExpectProfile stars and score: the level; skill: the skill number
+    int number = 0; ///< ExpectProfile: the unlocked level, the stars, the least score or the skill count;
+                    ///< ExpectShots: the shots left
+    int line = 0;   ///< where it was written, for messages
 };
 
 /// Reads a whole script; false with "line N: what is wrong" in error at the first bad line (out

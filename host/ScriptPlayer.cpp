@@ -3,6 +3,7 @@
 #include "app/GameBubbleScene.h"
 #include "app/LoadLevelLayer.h"
 #include "app/MainBubbleScene.h"
+#include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Node.h"
@@ -84,6 +85,29 @@ bool profileHolds(const ScriptCommand& command, std::string& why) {
             return false;
         }
         return true;
+    case ScriptCommand::Profile::Skill:
+        if (const int count = profile.GetXXSkillNum(command.level); count != command.number) {
+            why = "expected " + wanted + " of skill " + level + ", the profile has " + std::to_string(count);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+// Checks the shots left in the running level; false with the reason when it does not hold.
+bool shotsHold(const ScriptCommand& command, std::string& why) {
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    auto* level = scene ? dynamic_cast<GameBubbleScene*>(scene->getChildByTag(kGameBubbleSceneTag)) : nullptr;
+    GameBubbleshooterLayer* controller = level ? level->getGameLayer() : nullptr;
+    if (!controller) {
+        why = "expected a level in play, the running scene is " + runningSceneName();
+        return false;
+    }
+    if (const int shots = controller->getBallNumber(); shots != command.number) {
+        why = "expected " + std::to_string(command.number) + " shots left, the level has " +
+              std::to_string(shots);
+        return false;
     }
     return true;
 }
@@ -236,6 +260,14 @@ bool ScriptPlayer::run(const ScriptCommand& command) {
     case Kind::ExpectProfile: {
         std::string why;
         if (!profileHolds(command, why)) {
+            fail(command, why);
+            return false;
+        }
+        return true;
+    }
+    case Kind::ExpectShots: {
+        std::string why;
+        if (!shotsHold(command, why)) {
             fail(command, why);
             return false;
         }

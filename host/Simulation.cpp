@@ -92,7 +92,8 @@ void LevelEndWatch::check() {
     }
     // Once the goal is reached the leftover shots are fired off for points: the unused ones are
     // counted before that.
-    if (shotsAtWin_ < 0 && (level->getGameWinFlag() || level->getUseComplete())) {
+    if (shotsAtWin_ < 0 &&
+        (level->getPhase() == LevelPhase::Completing || level->getPhase() == LevelPhase::Over)) {
         shotsAtWin_ = level->getBallNumber();
     }
     outcome_.score = level->getScore();

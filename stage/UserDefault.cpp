@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
@@ -371,6 +372,17 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     const Value* value = find(key);
     const bool* stored = value ? std::get_if<bool>(value) : nullptr;
     return stored ? *stored : defaultValue;
+}
+
+UserDefault::Kind UserDefault::getKind(const std::string& key) {
+    const Value* value = find(key);
+    if (!value) {
+        return Kind::None;
+    }
+    // In the order of the variant's types.
+    constexpr Kind kinds[] = {Kind::Bool, Kind::Integer, Kind::Float, Kind::Text};
+    static_assert(std::variant_size_v<Value> == std::size(kinds));
+    return kinds[value->index()];
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {

@@ -44,6 +44,10 @@ public:
 
     /// True when the key holds a value.
     [[nodiscard]] bool hasKey(const std::string& key);
+    /// The kinds of value a key can hold.
+    enum class Kind { None, Bool, Integer, Float, Text };
+    /// What key holds: None when it is absent.
+    [[nodiscard]] Kind getKind(const std::string& key);
     /// Writes the store to disk now (nothing to do when the disk holds every value); false when it
     /// could not be written (one log line for a run of failures).
     [[nodiscard]] bool flush();

@@ -52,7 +52,8 @@ void LoadLevelLayer::onEnter() {
     stage::Director& director = stage::Director::getInstance();
     const stage::Size visible = director.getVisibleSize();
     const stage::Vec2 origin = director.getVisibleOrigin();
-    if (stage::Sprite* picture = createLoadingPicture(visible, director.getWinSize().height, menuButton_.get())) {
+    if (stage::Sprite* picture =
+            createLoadingPicture(visible, director.getWinSize().height, menuButton_.get())) {
         picture->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
         addChild(picture);
     }
@@ -76,6 +77,10 @@ void LoadLevelLayer::callVideo(float) {
         onExit();
     }
     GlobalData* state = GlobalData::sharedGlobalData();
+    if (state->getGiftOrGame()) {
+        // No level starts from here: nothing chosen or drawn for one may wait for a later start.
+        state->dropLevelStart();
+    }
     director.replaceScene(state->getGiftOrGame() ? MainBubbleScene::scene(kFirstScreenLevelMap)
                                                  : GameBubbleScene::scene());
     state->setGiftOrGame(false);

@@ -127,6 +127,14 @@ public:
     int getGoalKind() const { return goalKind_; }
     /// How far the board is shifted right to centre the playing area between side bars.
     float getSideBarShift() const { return sideBarShift_; }
+    /// Where the board's origin is drawn on the screen: the side bars' shift and, on that layout,
+    /// the drop that keeps the field's upper rows clear of the top panel. Board point + origin =
+    /// screen point.
+    stage::Vec2 getBoardOrigin() const { return getPosition(); }
+    /// The lower edge of the level's top panel in board space, where the panel is seen over the
+    /// board as it is drawn: the aim line stops, a fireball leaves and the field's top may sink
+    /// below it by fixed margins.
+    [[nodiscard]] float getPanelBottom() const;
     /// The width of the playing area (720 with side bars, else the visible width).
     float getPlayAreaWidth() const { return playAreaWidth_; }
 

@@ -83,9 +83,16 @@ void GlobalData::startUp() {
 }
 
 std::array<bool, 3> GlobalData::getSlectedUiSkill() {
-    std::array<bool, 3> chosen = selectedUiSkill_;
-    selectedUiSkill_ = {};
-    return chosen;
+    const SKILLTRIPLE& skills = UiConfig::getInstance()->getSelectedSkill();
+    return levelStart_.takeSkills({skills.first, skills.second, skills.three}, *this);
+}
+
+int GlobalData::getGiftBubbleNum() const {
+    return levelStart_.giftShotsFor(UserData::sharedUserData()->getCurrentLevel());
+}
+
+void GlobalData::setGiftBubbleNum(int shots) {
+    levelStart_.drawGiftShots(UserData::sharedUserData()->getCurrentLevel(), shots);
 }
 
 int GlobalData::GetUserGold() {
@@ -101,6 +108,11 @@ void GlobalData::SetUserGold(int coins) {
     UserData* profile = UserData::sharedUserData();
     profile->SetUserGold(coins);
     coinCache_ = profile->GetUserGold();
+}
+
+void GlobalData::CreditUserGold(int coins) {
+    const long long credited = static_cast<long long>(GetUserGold()) + coins;
+    SetUserGold(static_cast<int>(std::clamp<long long>(credited, INT_MIN, INT_MAX)));
 }
 
 USER_SKILL* GlobalData::cachedSkill(int skill) {
@@ -146,8 +158,7 @@ bool GlobalData::ShopSuccess(const std::string& productId) {
                         productId.c_str(), pack + 1);
         return false;
     }
-    const long long credited = static_cast<long long>(GetUserGold()) + shop[pack].goldnumber;
-    SetUserGold(static_cast<int>(std::clamp<long long>(credited, INT_MIN, INT_MAX)));
+    CreditUserGold(shop[pack].goldnumber);
     stage::NotificationCenter::getInstance().postNotification(product->notification);
     SoundControl::sharedSoundControl()->playEffect("buy");
     const std::string event = "shop_" + std::to_string(pack + 1);

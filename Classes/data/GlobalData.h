@@ -4,6 +4,7 @@
 // set-up (configuration, level files, level points, and the profile's first run). It also credits
 // the coin packs the host reports as bought.
 
+#include "data/PendingLevelStart.h"
 #include "stage/Director.h"
 
 #include <array>
@@ -30,10 +31,11 @@ public:
     /// Deletes the shared state; the next use creates it and runs the set-up again.
     static void destroyInstance();
 
-    /// Extra shots won in the gift box.
-    int getGiftBubbleNum() const { return giftBubbleNum_; }
-    /// Sets the extra shots won in the gift box.
-    void setGiftBubbleNum(int shots) { giftBubbleNum_ = shots; }
+    /// Extra shots won in the gift box for the current level and not yet taken by its start; 0
+    /// when the box drew them for another level.
+    int getGiftBubbleNum() const;
+    /// The gift box drew shots for the current level (0: none, or taken by the level's start).
+    void setGiftBubbleNum(int shots);
     /// Whether the gift box may appear on the map.
     bool getGiftShow() const { return giftShow_; }
     /// Sets whether the gift box may appear on the map.
@@ -60,10 +62,17 @@ public:
     int getBuySkillType() const { return buySkillType_; }
     /// Sets the skill whose purchase dialog is open.
     void setBuySkillType(int skill) { buySkillType_ = skill; }
-    /// Hands over the pre-level skills chosen in the level start dialog.
-    void setSlectedUiSkill(bool first, bool second, bool third) { selectedUiSkill_ = {first, second, third}; }
-    /// The chosen pre-level skills; reading them clears the choice, so it applies to one attempt.
-    std::array<bool, 3> getSlectedUiSkill();
+    /// Hands over the pre-level skills chosen in the level start dialog; nothing leaves the stock
+    /// until a level starts and takes them (getSlectedUiSkill).
+    void setSlectedUiSkill(bool first, bool second, bool third) {
+        levelStart_.chooseSkills({first, second, third});
+    }
+    /// A level starts: one of each chosen pre-level skill leaves the stock now, and the choice is
+    /// returned and cleared, so it applies to this attempt only.
+    [[nodiscard]] std::array<bool, 3> getSlectedUiSkill();
+    /// A way out of the level start dialog or the gift box that starts no level: the chosen
+    /// skills stay in stock and the gift shots go with their box.
+    void dropLevelStart() { levelStart_.drop(); }
     /// Stores the score and stars of the level just ended.
     void setCurrentGainScoreandStar(int score, int stars) { gained_ = {score, stars}; }
     /// The score and stars of the level just ended.
@@ -85,6 +94,9 @@ public:
     int GetUserGold();
     /// Stores the coins in the profile and caches what the profile then holds.
     void SetUserGold(int coins);
+    /// Adds coins to the balance, saturating at the int range rather than wrapping: the one way
+    /// every reward and purchase credits coins. A negative amount takes coins, also saturating.
+    void CreditUserGold(int coins);
     /// Owned count of skill, from the cache once read.
     int GetXXSkillNum(int skill);
     /// Stores the owned count of skill in the profile and the cache.
@@ -100,7 +112,7 @@ private:
     void startUp();
     USER_SKILL* cachedSkill(int skill);
 
-    int giftBubbleNum_ = 0;
+    PendingLevelStart levelStart_;
     bool giftShow_ = false;
     bool giftOrGame_ = false;
     bool freeFuhuo_ = false;
@@ -108,7 +120,6 @@ private:
     std::string levelPointFilePath_ = "CSV/Point.csv";
     stage::ResolutionPolicy resolutionPolicy_ = stage::ResolutionPolicy::FixedWidth;
     int buySkillType_ = 0;
-    std::array<bool, 3> selectedUiSkill_{};
     GainedScoreAndStars gained_;
     bool gameWin_ = false;
     int coinCache_ = -1;

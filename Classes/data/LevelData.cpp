@@ -2,6 +2,7 @@
 
 #include "data/JsonFields.h"
 #include "data/ProcessWide.h"
+#include "stage/Log.h"
 
 #include <cstdio>
 
@@ -54,6 +55,13 @@ bool LevelData::loadFile(const std::string& path) {
     star1_ = fields.getInt(star, "star1");
     star2_ = fields.getInt(star, "star2");
     star3_ = fields.getInt(star, "star3");
+    if (!(0 < star1_ && star1_ < star2_ && star2_ < star3_)) {
+        // The level still plays; the stars whose thresholds are missing or 0 cannot be earned.
+        STAGE_LOG_WARN("data",
+                       "%s: star thresholds %d, %d, %d do not rise from above 0; a missing or 0 one is a "
+                       "star no score earns",
+                       path.c_str(), star1_, star2_, star3_);
+    }
     const rapidjson::Value* goal = fields.getObject(document, "LevelType", true);
     goalType_ = fields.getInt(JsonFields::orEmpty(goal), "Type");
     goalNumber_ = fields.getInt(JsonFields::orEmpty(goal), "Number");

@@ -49,7 +49,8 @@ public:
     static void destroyInstance();
 
     /// Loads "Level/Level_<level>.json". False, with one log line, when the file is missing or not a
-    /// JSON object; the data of the previous load then stays.
+    /// JSON object; the data of the previous load then stays. Star thresholds that do not rise from
+    /// above 0 load as they are, with one log line: the stars they leave out cannot be earned.
     [[nodiscard]] bool InitLveleData(int level);
     /// Loads the level file at path, as InitLveleData does.
     [[nodiscard]] bool loadFile(const std::string& path);

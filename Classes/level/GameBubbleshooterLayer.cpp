@@ -39,6 +39,7 @@
 #include "stage/ui/TextLabel.h"
 #include "ui/BuyTool.h"
 #include "ui/FiveBubbleStar.h"
+#include "ui/GameBubbleResult.h"
 #include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ void GameBubbleshooterLayer::buildHud() {
     if (stage::Widget* price = widget("add5_cornnumber")) {
         setWidgetText(price, std::to_string(config.getAdd5GoldNumber()));
     }
-    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
+    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr, -board_->getBoardOrigin().y);
     readLevelParameters();
     for (std::size_t k = 0; k < 3; ++k) {
         const stage::Widget* picture = hud_.getSkillPicture(k);
@@ -231,9 +232,13 @@ void GameBubbleshooterLayer::readLevelParameters() {
 
 void GameBubbleshooterLayer::update(float dt) {
     board_->update(dt);
-    if (!allInited_ && board_->getIsSetUpFinished()) {
+    if (phase_ == LevelPhase::SettingUp && board_->getIsSetUpFinished()) {
         allInitedStep();
-        allInited_ = true;
+        enterPhase(LevelPhase::Playing);
+    }
+    // Giving up in the out-of-shots offer opens the result there, not here.
+    if (phase_ == LevelPhase::Offering && hasChildOrSceneChild(kResultDialogTag)) {
+        enterPhase(LevelPhase::Over);
     }
     refreshShow();
 }
@@ -279,6 +284,7 @@ void GameBubbleshooterLayer::reduceBubble(int n) {
         shotsLabel_->setString(std::to_string(ballNumber_));
     }
     colourShotsLabel();
+    advance(LevelMoment::ShotSpent);
 }
 
 void GameBubbleshooterLayer::colourShotsLabel() {
@@ -312,13 +318,13 @@ void GameBubbleshooterLayer::addBubbleScore(int points, const stage::Vec2& posit
         p *= 2;
     }
     score_ += p;
-    showScoreLabel(this, p, position + sideBarShift(),
+    showScoreLabel(this, p, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getScoreParams()));
 }
 
 void GameBubbleshooterLayer::addBigBubbleScore(int points, const stage::Vec2& position) {
     score_ += points;
-    showScoreLabel(this, points, position + sideBarShift(),
+    showScoreLabel(this, points, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getBigScoreParams()));
 }
 
@@ -327,15 +333,17 @@ int GameBubbleshooterLayer::getStarNum() const {
 }
 
 void GameBubbleshooterLayer::refreshStars() {
-    if (score_ >= starThresholds_[2] && !starShown_[2]) {
+    // The stars that rise are the stars earned: a threshold no score earns never shows one.
+    const int earned = getStarNum();
+    if (earned >= 3 && !starShown_[2]) {
         starShown_[2] = true;
         launchStar(3);
     }
     // At most one of the lower two starts per refresh: star 1 follows on the next one.
-    if (score_ >= starThresholds_[1] && !starShown_[1]) {
+    if (earned >= 2 && !starShown_[1]) {
         starShown_[1] = true;
         launchStar(2);
-    } else if (score_ >= starThresholds_[0] && !starShown_[0]) {
+    } else if (earned >= 1 && !starShown_[0]) {
         starShown_[0] = true;
         launchStar(1);
     }
@@ -412,9 +420,7 @@ void GameBubbleshooterLayer::sureRemoveBubble(Bubble* bubble) {
     if (isGoalObject(*bubble, true)) {
         ++signGainGoal_;
     }
-    if (signGainGoal_ == goalNumber_) {
-        isWin_ = true;
-    }
+    advance(LevelMoment::Removed);
 }
 
 void GameBubbleshooterLayer::showRemoveBubble(Bubble* bubble) {
@@ -436,7 +442,7 @@ void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
         landGoalFlight(nullptr);
         return;
     }
-    const stage::Vec2 s = start + sideBarShift();
+    const stage::Vec2 s = start + board_->getBoardOrigin();
     flight->setPosition(s);
     addChild(flight, kFlightZOrder);
     // The goal picture's world position already carries the HUD's side-bar shift.
@@ -476,14 +482,18 @@ void GameBubbleshooterLayer::checkGameCollect() {
     if (goalKind_ != 0) {
         return;
     }
+    gainGoalNum_ = countUncoveredTiles();
+    addGainGoalNumber(0);
+}
+
+int GameBubbleshooterLayer::countUncoveredTiles() const {
     int uncovered = 0;
     for (const DOWNDATA& tile : LevelData::getInstance()->getTiles()) {
         if (IsValidPos(tile.x, tile.y) && !board_->grid().bubbleAt(tile.x, tile.y)) {
             ++uncovered;
         }
     }
-    gainGoalNum_ = uncovered;
-    addGainGoalNumber(0);
+    return uncovered;
 }
 
 void GameBubbleshooterLayer::popStarNumber() {
@@ -501,16 +511,7 @@ void GameBubbleshooterLayer::popStarNumber() {
 
 void GameBubbleshooterLayer::addGainGoalNumber(int n) {
     gainGoalNum_ = std::max(0, gainGoalNum_ + n);
-    if (usedGameOverButGoalArmFly_ && gainGoalNum_ == startedGoalNum_) {
-        usedGameOverButGoalArmFly_ = false;
-        setAddBubblePannelVisible(true);
-        return;
-    }
-    if (gainGoalNum_ >= goalNumber_ && !gameWin_) {
-        gameWin_ = true;
-        endLock_ = true;
-        board_->getRuleLogic()->completiong();
-    }
+    advance(LevelMoment::Landed);
 }
 
 stage::Vec2 GameBubbleshooterLayer::getTargetPosition() const {
@@ -537,40 +538,83 @@ stage::Vec2 GameBubbleshooterLayer::getStarPosition(int n) const {
 // The end
 
 void GameBubbleshooterLayer::gameOver() {
-    if (!gameWin_ && startedGoalNum_ >= goalNumber_ && !useComplete_) {
-        // The last goal objects are still flying: complete the level now.
-        useComplete_ = true;
-        endLock_ = true;
+    // Bubbles that fall lay tiles bare without a flight and so without a recount: a tile goal met by
+    // the last shot's fall is counted here, or it would end as lost.
+    if (goalKind_ == 0) {
+        gainGoalNum_ = countUncoveredTiles();
+    }
+    advance(LevelMoment::AtRest);
+}
+
+GoalTally GameBubbleshooterLayer::tally() const {
+    return GoalTally{signGainGoal_, startedGoalNum_, gainGoalNum_, goalNumber_};
+}
+
+void GameBubbleshooterLayer::advance(LevelMoment moment) {
+    const LevelStep step = nextStep(moment, tally(), ballNumber_, phase_);
+    if (step == LevelStep::None) {
+        return;
+    }
+    enterPhase(phaseAfter(step, phase_));
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    switch (step) {
+    case LevelStep::None:
+    case LevelStep::Lock:
+        return;
+    case LevelStep::Complete:
         board_->getRuleLogic()->completiong();
         return;
-    }
-    if (usedGameOver_) {
+    case LevelStep::Win:
+        showWin();
         return;
-    }
-    usedGameOver_ = true;
-    const int stars = getStarNum();
-    GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(score_, stars);
-    const int level = UserData::sharedUserData()->getCurrentLevel();
-    // A tile goal is met by the recount of uncovered tiles alone (tiles that falling bubbles laid
-    // bare are never counted as started or removed): the completed level is won all the same.
-    if (gameWin_ || startedGoalNum_ >= goalNumber_ || signGainGoal_ >= goalNumber_) {
-        if (stars >= 1) {
-            saveData(stars);
-        }
-        GlobalData::sharedGlobalData()->setGameWin(stars > 0);
-        if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
-            openEndDialog(FiveBubbleStar::create(), "rating prompt");
-        } else {
-            openResultDialog();
-        }
-        return;
-    }
-    if (ballNumber_ < 1) {
-        GlobalData::sharedGlobalData()->setGameWin(false);
-        if (signGainGoal_ != gainGoalNum_) {
-            usedGameOverButGoalArmFly_ = true;
-        }
+    case LevelStep::OfferShots:
+        global.setCurrentGainScoreandStar(score_, getStarNum());
+        global.setGameWin(false);
         setAddBubblePannelVisible(true);
+        return;
+    }
+}
+
+void GameBubbleshooterLayer::enterPhase(LevelPhase phase) {
+    if (phase == phase_) {
+        return;
+    }
+    STAGE_LOG_DEBUG("level", "the attempt is %s", phaseName(phase));
+    phase_ = phase;
+    if (isEndLocked(phase)) {
+        closePlayDialogs();
+        // No shot will carry a skill armed now: it goes back to stock.
+        returnArmedSkills();
+    }
+}
+
+void GameBubbleshooterLayer::closePlayDialogs() {
+    // The end has the screen: a pause dialog left open would offer "menu" over a won level, and
+    // the result must not open over a dialog.
+    if (PauseBubbleGame* pause = getPauseLayer()) {
+        OpJni::hiddenNativeAd();
+        pause->removeFromParent();
+    }
+    pauseLayer_ = nullptr;
+    if (BuyTool* buy = getBuyLayer()) {
+        buy->removeFromParent();
+    }
+    buyLayer_ = nullptr;
+}
+
+void GameBubbleshooterLayer::showWin() {
+    const int stars = getStarNum();
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    global.setCurrentGainScoreandStar(score_, stars);
+    if (stars >= 1) {
+        saveData(stars);
+    }
+    global.setGameWin(stars > 0);
+    const int level = UserData::sharedUserData()->getCurrentLevel();
+    if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
+        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+    } else {
+        openResultDialog();
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The level controller: one level attempt. It makes the board, builds the head-up display from
 // "UI/Game_UI.ExportJson", and keeps the counters of the level in play (shots, score, goal progress,
-// stars, combo), hearing what the board, the bubbles, the jars and the furballs report. It decides
-// when the level is complete and, at rest, how it ended.
+// stars, combo), hearing what the board, the bubbles, the jars and the furballs report. Where the
+// attempt stands is one phase (level/LevelPhase.h): the controller counts, asks the phase's rule
+// what happens next and carries it out.
 
 #include "board/BoardDelegate.h"
 #include "level/ComboDisplay.h"
 #include "level/LevelExit.h"
 #include "level/LevelHud.h"
+#include "level/LevelPhase.h"
 #include "stage/Layer.h"
 #include "stage/RefPtr.h"
 #include "stage/ui/Widget.h"
@@ -57,8 +59,8 @@ public:
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;
     void onTouchEnded(stage::Touch* touch) override;
-    /// The back key: opens the pause dialog unless a dialog, the tutorial or the level's end has the
-    /// screen (closing an open purchase dialog first).
+    /// The back key: closes an open purchase dialog, or else opens the pause dialog, unless a
+    /// dialog, the tutorial or the level's end has the screen. One press does one of these.
     void keyBackClicked() override;
     /// Leaving the scene: observers removed, layout and texture caches emptied.
     void onExit() override;
@@ -66,7 +68,8 @@ public:
     // What the board reports and asks.
     void reduceBubble(int n) override;
     int getLaveBubbleNum() const override { return ballNumber_; }
-    bool isGameWin() const override { return isWin_; }
+    /// True from the moment the goal is met or the last shot is spent (the end lock): no more shots.
+    bool isGameWin() const override { return isEndLocked(phase_); }
     int getBallNumber() const override { return ballNumber_; }
     int getGainGoalNum() const override { return gainGoalNum_; }
     int getGoalNumber() const override { return goalNumber_; }
@@ -77,6 +80,8 @@ public:
     void showRemoveBubble(Bubble* bubble) override;
     void popStarNumber() override;
     void gameComb(int combo) override;
+    /// The board is at rest after the last shot or the completion: the tiles are counted again and
+    /// the attempt completes, is won or runs out of shots.
     void gameOver() override;
     bool useMaoQiuBubbleTool() override;
     void musicComplete() override;
@@ -117,12 +122,14 @@ public:
     stage::Vec2 getStarPosition(int n) const;
     /// The out-of-shots step: the first time in an attempt an offer (the out-of-shots offer or the
     /// rating prompt), afterwards the result dialog; show false does nothing once an offer was made.
+    /// Nothing while the goal is met or the level completes.
     void setAddBubblePannelVisible(bool show);
     /// Extra shots from the out-of-shots offer; free: without taking 10 coins.
     void add3Bubble(bool free);
-    /// Extra shots without payment (the resurrection).
+    /// Extra shots without payment (the resurrection); an attempt that was offered them plays on.
     void add3Bubble1();
-    /// Removes the offer or rating prompt, if open, and grants the extra shots.
+    /// Removes the offer or rating prompt, if open, and grants the extra shots; an attempt that is
+    /// over opens its result instead.
     void GameResurrection(stage::Ref* sender);
     /// GameResurrection a second from now (the host's reward for a free-resurrection video).
     void lateGameResurrection();
@@ -171,12 +178,10 @@ public:
     int getGoalKind() const { return goalKind_; }
     const std::string& getGoalArmature() const { return goalArmature_; }
     int getComboCount() const { return comboCount_; }
-    bool getGameWinFlag() const { return gameWin_; }
-    bool getUseComplete() const { return useComplete_; }
-    bool getUsedGameOver() const { return usedGameOver_; }
-    bool getGoalFlightsPending() const { return usedGameOverButGoalArmFly_; }
-    bool getEndLock() const { return endLock_; }
-    bool getAllInited() const { return allInited_; }
+    /// Where the attempt stands.
+    LevelPhase getPhase() const { return phase_; }
+    /// Whether the first-ready step has run (the board's intro is over).
+    bool getAllInited() const { return phase_ != LevelPhase::SettingUp; }
     bool isStarShown(int n) const { return n >= 1 && n <= 3 && starShown_[static_cast<std::size_t>(n - 1)]; }
     MapLayer* getBoard() const { return board_; }
     stage::TouchGroup* getHud() const { return hud_.getRoot(); }
@@ -197,6 +202,13 @@ private:
     void startGoalFlight(const stage::Vec2& start);
     void landGoalFlight(stage::Armature* flight);
     void allInitedStep();
+    GoalTally tally() const;
+    void advance(LevelMoment moment);
+    void enterPhase(LevelPhase phase);
+    void closePlayDialogs();
+    void returnArmedSkills();
+    void showWin();
+    int countUncoveredTiles() const;
     void playEffect(const char* name);
     bool canUseSkill() const;
     void putBoosterOnShot(std::size_t k);
@@ -220,13 +232,7 @@ private:
     std::string goalArmature_;
     int startedGoalNum_ = 0;
     int signGainGoal_ = 0;
-    bool isWin_ = false;
-    bool gameWin_ = false;
-    bool useComplete_ = false;
-    bool usedGameOver_ = false;
-    bool usedGameOverButGoalArmFly_ = false;
-    bool allInited_ = false;
-    bool endLock_ = false;
+    LevelPhase phase_ = LevelPhase::SettingUp;
     int score_ = 0;
     std::array<int, 3> starThresholds_{};
     std::array<bool, 3> starShown_{};

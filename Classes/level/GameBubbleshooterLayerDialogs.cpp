@@ -74,7 +74,7 @@ bool GameBubbleshooterLayer::canUseSkill() const {
     const Launcher& launcher = board_->launcher();
     return launcher.getCurrentShot() && board_->getIsSetUpFinished() && !launcher.getLauncherBusy() &&
            !launcher.getLauncherMoving() && !launcher.getSwapRunning() && ballNumber_ >= 1 &&
-           gainGoalNum_ < goalNumber_;
+           gainGoalNum_ < goalNumber_ && !isEndLocked(phase_);
 }
 
 void GameBubbleshooterLayer::mainUseSkillCallback(stage::Widget* sender, stage::WidgetTouchEvent event) {
@@ -166,6 +166,12 @@ void GameBubbleshooterLayer::cleanUseSkillFlag() {
     mainSkillArmed_ = {false, false, false};
 }
 
+void GameBubbleshooterLayer::returnArmedSkills() {
+    if (mainSkillArmed_ != std::array<bool, 3>{false, false, false}) {
+        changeUseSkillFlag(false, false, false);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The HUD's buttons and the back key
 
@@ -175,11 +181,12 @@ bool GameBubbleshooterLayer::isGuideShowing() const {
 }
 
 void GameBubbleshooterLayer::mainBtCallback(stage::Widget* sender, stage::WidgetTouchEvent event) {
-    if (event != stage::WidgetTouchEvent::Ended || ballNumber_ < 1 || gainGoalNum_ >= goalNumber_) {
+    if (event != stage::WidgetTouchEvent::Ended || ballNumber_ < 1 || gainGoalNum_ >= goalNumber_ ||
+        isEndLocked(phase_)) {
         return;
     }
     if (sender->getTag() == kPauseButtonTag) {
-        if (isGuideShowing() || endLock_ || getPauseLayer()) {
+        if (isGuideShowing() || getPauseLayer()) {
             return;
         }
         playEffect("btn");
@@ -239,12 +246,14 @@ bool GameBubbleshooterLayer::hasChildOrSceneChild(int tag) const {
 
 void GameBubbleshooterLayer::keyBackClicked() {
     if (hasChildOrSceneChild(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag) || isGuideShowing() ||
-        endLock_ || getPauseLayer()) {
+        isEndLocked(phase_) || getPauseLayer()) {
         return;
     }
+    // One press, one thing: the press that closes the purchase dialog does not pause as well.
     if (BuyTool* buy = getBuyLayer()) {
         buy->removeFromParent();
         buyLayer_ = nullptr;
+        return;
     }
     openPauseDialog();
 }
@@ -258,7 +267,10 @@ void GameBubbleshooterLayer::redisplayMainUi(stage::Ref*) {
 // Out of shots
 
 void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
-    if (getChildByTag(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag)) {
+    // A level whose goal is met is never offered shots (a failed coins video asks at any time).
+    const bool goalMet = phase_ == LevelPhase::Completing ||
+                         (phase_ == LevelPhase::WaitingForFlights && signGainGoal_ >= goalNumber_);
+    if (goalMet || getChildByTag(kResultDialogTag) || getChildByTag(kOutOfShotsOfferTag)) {
         return;
     }
     stage::UserDefault& settings = stage::UserDefault::getInstance();
@@ -275,7 +287,7 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
     }
     settings.setIntegerForKey(kOffersMadeKey, offersMade + 1);
     existsFreeGetBubbles_ = true;
-    usedGameOver_ = false;
+    enterPhase(LevelPhase::Offering);
 
     const double r = static_cast<double>(lrand48()) / 2147483648.0;
     const int percent = static_cast<int>(r * 100.0);
@@ -304,6 +316,7 @@ void GameBubbleshooterLayer::openResultDialog() {
     if (hasChildOrSceneChild(kResultDialogTag)) {
         return;
     }
+    enterPhase(LevelPhase::Over);
     GameBubbleResult* dialog = GameBubbleResult::create();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the result dialog could not be built");
@@ -339,16 +352,23 @@ void GameBubbleshooterLayer::add3Bubble1() {
     // The launcher may still hold a bubble (or two, when shots are granted twice): it is loaded
     // anew rather than on top of them, which would leave them behind on the board.
     board_->launcher().reloadReadyBubbles();
-    usedGameOver_ = false;
+    if (phase_ == LevelPhase::Offering) {
+        enterPhase(LevelPhase::Playing);
+    }
 }
 
 void GameBubbleshooterLayer::GameResurrection(stage::Ref*) {
     if (getChildByTag(kOutOfShotsOfferTag)) {
         removeChildByTag(kOutOfShotsOfferTag, true);
     }
+    // An attempt that is over has nothing to resurrect (a goal met without a star reads as lost to
+    // the rating prompt): shots on its cleared board would leave the player no way out.
+    if (phase_ == LevelPhase::Over) {
+        openResultDialog();
+        return;
+    }
     playEffect("buy");
     add3Bubble1();
-    usedGameOver_ = false;
 }
 
 void GameBubbleshooterLayer::lateGameResurrection() {
@@ -371,6 +391,8 @@ void GameBubbleshooterLayer::goToNextLevel(stage::Ref*) {
 }
 
 void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
+    // A skill is spent by the shot that carries it; one armed on a shot never fired is the player's.
+    returnArmedSkills();
     UserData& profile = *UserData::sharedUserData();
     UiConfig& config = *UiConfig::getInstance();
     const LevelExitPlan plan =

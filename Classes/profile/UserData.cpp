@@ -5,8 +5,12 @@
 #include "profile/Base64.h"
 #include "profile/DecimalText.h"
 #include "profile/ProfileKeys.h"
+#include "stage/Log.h"
 #include "stage/UserDefault.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -40,12 +44,44 @@ void UserData::destroyInstance() {
 
 int UserData::GetValueByKey(const std::string& key, const std::string& defaultText) {
     stage::UserDefault& store = stage::UserDefault::getInstance();
-    // The default is plain decimal text, never decoded: only stored values are Base64.
-    if (!store.hasKey(key)) {
+    const stage::UserDefault::Kind kind = store.getKind(key);
+    switch (kind) {
+    case stage::UserDefault::Kind::None:
+        // The default is plain decimal text, never decoded: only stored values are Base64.
         return leadingDecimalInt(defaultText);
+    case stage::UserDefault::Kind::Text:
+        break;
+    case stage::UserDefault::Kind::Bool:
+    case stage::UserDefault::Kind::Integer:
+    case stage::UserDefault::Kind::Float:
+        return recoverPlainNumber(key, kind);
     }
     std::string decoded = base64DecodePrefix(store.getStringForKey(key, defaultText));
     return leadingDecimalInt(decoded.empty() ? defaultText : decoded);
+}
+
+int UserData::recoverPlainNumber(const std::string& key, stage::UserDefault::Kind kind) {
+    // A counter written as a plain number or flag (an older build, a hand-edited or moved save)
+    // still says what the player has; read as text it would be the default, and the next save
+    // would overwrite the progress with it.
+    stage::UserDefault& store = stage::UserDefault::getInstance();
+    int value = 0;
+    if (kind == stage::UserDefault::Kind::Bool) {
+        value = store.getBoolForKey(key) ? 1 : 0;
+    } else if (kind == stage::UserDefault::Kind::Integer) {
+        value = store.getIntegerForKey(key);
+    } else {
+        const double number = std::trunc(static_cast<double>(store.getFloatForKey(key)));
+        value =
+            static_cast<int>(std::clamp(number, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    }
+    STAGE_LOG_WARN("profile",
+                   "%s: \"%s\" holds a plain %s, not the encoded text of a counter; read as %d and "
+                   "stored encoded",
+                   store.getFilePath().c_str(), key.c_str(),
+                   kind == stage::UserDefault::Kind::Bool ? "flag" : "number", value);
+    setNumber(key, value);
+    return value;
 }
 
 void UserData::SetValueByKey(const std::string& key, const std::string& decimalText) {

@@ -4,6 +4,8 @@
 // their decimal value, the format existing saved games hold. Every write reaches the disk at once
 // (a failed write is logged by the store and goes out with its next flush).
 
+#include "stage/UserDefault.h"
+
 #include <string>
 
 /// The process-wide profile.
@@ -15,7 +17,9 @@ public:
     static void destroyInstance();
 
     /// The counter under key; an absent key, or a stored text that decodes to nothing, gives the
-    /// number in defaultText.
+    /// number in defaultText. A plain number or flag stored there instead is read as what it says
+    /// (a flag as 1 or 0, a fraction truncated), with one log line naming the key, and stored
+    /// encoded from then on.
     int GetValueByKey(const std::string& key, const std::string& defaultText);
     /// Stores decimalText Base64-encoded under key and flushes the store.
     void SetValueByKey(const std::string& key, const std::string& decimalText);
@@ -79,6 +83,7 @@ public:
 private:
     UserData() = default;
     void setNumber(const std::string& key, int value);
+    int recoverPlainNumber(const std::string& key, stage::UserDefault::Kind kind);
     void setSwitch(const char* switchKey, const char* valueKey, bool on);
 
     int currentLevel_ = 1;

@@ -65,7 +65,7 @@ void CoinsBubbleRewardLayer::onSettle() {
     credit(true);
     showPanel(buildPanel());
     if (stage::Armature* coin = stage::Armature::create("coin")) {
-        coin->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        coin->setPosition(panelPosition());
         coin->getAnimation()->play("coin_add");
         addChild(coin, kCoinArmatureZ);
     }
@@ -91,8 +91,7 @@ void CoinsBubbleRewardLayer::credit(bool refreshScreens) {
     if (reward_ <= 0) {
         return;
     }
-    GlobalData& data = *GlobalData::sharedGlobalData();
-    data.SetUserGold(data.GetUserGold() + reward_);
+    GlobalData::sharedGlobalData()->CreditUserGold(reward_);
     if (!refreshScreens) {
         return;
     }

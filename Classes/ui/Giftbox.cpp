@@ -203,8 +203,13 @@ void Giftbox::onOpened() {
 
 void Giftbox::onExit() {
     // The flag is shared by every gift box of the run: one left cleared would keep every later
-    // chest shut. The gift itself was drawn already and counts.
+    // chest shut.
     finishGift();
+    if (!levelStarted_) {
+        // Closed, or taken away by the back key (during Play's "Remove" too): the level does not
+        // start, so the skills chosen for it stay in stock and the shots go with this box.
+        GlobalData::sharedGlobalData()->dropLevelStart();
+    }
     DialogLayer::onExit();
 }
 
@@ -214,9 +219,10 @@ void Giftbox::onButtonReleased(stage::Widget*, int tag) {
     }
     switch (tag) {
     case kGiftboxPlayTag:
-        close([] {
+        close([this] {
             // Like every way from the map into a level, through the loading scene (the gift-or-game
             // flag is false here: it goes on to the level).
+            levelStarted_ = true;
             if (stage::Scene* scene = LoadLevelLayer::scene()) {
                 stage::Director::getInstance().replaceScene(scene);
             }

@@ -1,7 +1,8 @@
 #pragma once
 // The lucky gift box shown before a level: a chest the player taps for extra shots for the level
 // (one, three or five), drawn at random with odds that shift away from a single shot with every
-// gift drawn in the run, then a button that starts the level and one that closes the box.
+// gift drawn in the run, then a button that starts the level and one that closes the box. The shots
+// belong to the level the box opened for: they wait for its start and go with the box otherwise.
 
 #include "ui/DialogLayer.h"
 
@@ -30,7 +31,9 @@ public:
     /// A new Giftbox; null when its layout cannot be loaded.
     static Giftbox* create();
     bool init() override;
-    /// Completes a gift whose animation the closing box cut short, so that later boxes open.
+    /// Completes a gift whose animation the closing box cut short, so that later boxes open; a box
+    /// that leaves without starting its level drops what waited for it (the chosen skills stay in
+    /// stock, the gift shots go).
     void onExit() override;
 
     /// Opens the chest: draws a gift unless one is being shown (Can_click_refresh false).
@@ -55,4 +58,5 @@ private:
 
     stage::Node* holder_ = nullptr; // a child
     bool giftRunning_ = false;      // this box cleared Can_click_refresh and has not restored it
+    bool levelStarted_ = false;     // Play's "Remove" is over: the level's loading scene runs
 };

@@ -203,14 +203,9 @@ void LevelBubbleeSelected::setStarVisible(bool first, bool second, bool third) {
 }
 
 void LevelBubbleeSelected::handData() {
-    GlobalData& state = *GlobalData::sharedGlobalData();
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (selected_[k]) {
-            owned_[k] = std::max(0, owned_[k] - 1);
-            state.SetXXSkillNum(skills_[k], owned_[k]);
-        }
-    }
-    state.setSlectedUiSkill(selected_[0], selected_[1], selected_[2]);
+    // Nothing is spent here: the level takes the skills from the stock when it starts, so every
+    // way between this dialog and the level that does not start it leaves the stock as it is.
+    GlobalData::sharedGlobalData()->setSlectedUiSkill(selected_[0], selected_[1], selected_[2]);
 }
 
 void LevelBubbleeSelected::closelayer(stage::Ref*) {
@@ -254,8 +249,12 @@ void LevelBubbleeSelected::onButtonReleased(stage::Widget*, int tag) {
     if (tag >= kBuyTag && tag < kBuyTag + 3) {
         askToBuy(static_cast<std::size_t>(tag - kBuyTag));
     } else if (tag == kStartTag) {
-        handData();
-        close([] { stage::NotificationCenter::getInstance().postNotification("selected_play_msg"); });
+        // Handed over only once "Remove" is over: a dialog taken away while it plays (the back
+        // key) starts nothing and hands nothing over.
+        close([this] {
+            handData();
+            stage::NotificationCenter::getInstance().postNotification("selected_play_msg");
+        });
     } else if (tag == kCloseTag) {
         closeThroughMap();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The level start dialog: the level, its stars and goal, and the three pre-level skills the player
-// switches on before starting (one of each chosen skill is spent on start), or buys more of.
+// switches on before starting (one of each chosen skill is spent when the level starts), or buys
+// more of.
 
 #include "ui/DialogLayer.h"
 
@@ -32,7 +33,8 @@ public:
 
     /// Shows the level number, its stars, and per slot either the owned count or the buy button.
     void refreshShow() override;
-    /// Spends one of every selected skill and hands the selection to the level about to start.
+    /// Hands the selection to the level about to start, which spends one of each chosen skill when
+    /// it starts (GlobalData::getSlectedUiSkill).
     void handData();
     /// Shows the three earned-star images as the flags say.
     void setStarVisible(bool first, bool second, bool third);

@@ -8,6 +8,7 @@
 #include "profile/UserData.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -221,6 +222,38 @@ TEST_F(GlobalDataTest, TheChosenSkillsApplyToOneAttempt) {
     EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{false, false, false}));
 }
 
+// What waits for a level start is spent or credited only by that start: a way out drops it, the
+// skills then never having left the stock, and gift shots reach only the level they were drawn for.
+TEST_F(GlobalDataTest, ChosenSkillsAndGiftShotsWaitForTheirLevelsStart) {
+    writeFile("UI/ui_cfg.json", R"({"selectedskill": {"first": 4, "second": 5, "three": 6}})");
+    useSearchPaths({tempDir_});
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    UserData& player = profile();
+    state.SetXXSkillNum(4, 2);
+    state.SetXXSkillNum(6, 0);
+
+    player.setCurrentLevel(7);
+    state.setSlectedUiSkill(true, false, false);
+    state.setGiftBubbleNum(3);
+    EXPECT_EQ(player.GetXXSkillNum(4), 2) << "chosen, not spent";
+    state.dropLevelStart();
+    EXPECT_EQ(state.getGiftBubbleNum(), 0);
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 2) << "dropped: the skill never left the stock";
+
+    state.setSlectedUiSkill(true, false, true);
+    state.setGiftBubbleNum(5);
+    player.setCurrentLevel(3);
+    EXPECT_EQ(state.getGiftBubbleNum(), 0) << "the shots belong to level 7";
+    player.setCurrentLevel(7);
+    EXPECT_EQ(state.getGiftBubbleNum(), 5);
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 1) << "spent when the level took it";
+    EXPECT_EQ(player.GetXXSkillNum(6), 0) << "a stock of none is spent from 0";
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{}));
+    EXPECT_EQ(player.GetXXSkillNum(4), 1) << "spent once";
+}
+
 TEST_F(GlobalDataTest, APurchaseCreditsItsPackAndTellsEveryone) {
     makeGame(1, 1);
     writeFile("UI/ui_cfg.json", fixtureText("UI/ui_cfg.json"));
@@ -244,6 +277,25 @@ TEST_F(GlobalDataTest, APurchaseCreditsItsPackAndTellsEveryone) {
 
     EXPECT_TRUE(state.ShopSuccess("quellmoor.coins5"));
     EXPECT_EQ(state.GetUserGold(), 7100);
+}
+
+TEST_F(GlobalDataTest, ACoinCreditSaturatesAtTheBalancesRangeInsteadOfWrapping) {
+    makeGame(1, 1);
+    GlobalData& state = *GlobalData::sharedGlobalData();
+    struct Case {
+        int balance;
+        int credit;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{100, 25, 125}, Case{INT_MAX - 5, 5, INT_MAX}, Case{INT_MAX - 5, 6, INT_MAX},
+          Case{INT_MAX, INT_MAX, INT_MAX}, Case{INT_MIN + 3, -10, INT_MIN}, Case{10, -10, 0}}) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.credit));
+        state.SetUserGold(c.balance);
+        state.CreditUserGold(c.credit);
+        EXPECT_EQ(state.GetUserGold(), c.expected);
+        EXPECT_EQ(profile().GetUserGold(), c.expected);
+    }
 }
 
 TEST_F(GlobalDataTest, AnUnknownProductOrAMissingPackCreditsNothing) {

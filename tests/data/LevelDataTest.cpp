@@ -95,6 +95,35 @@ TEST_F(LevelDataTest, MembersOfTheWrongKindReadAsDefaultsWithOneLogLine) {
     EXPECT_EQ(warningsContaining("Level/Level_9.json: member"), 1);
 }
 
+// The level check: thresholds must rise from above 0, or a star cannot be earned (or two come at
+// once). Such a level still loads, with one log line naming its file.
+TEST_F(LevelDataTest, StarThresholdsThatDoNotRiseFromAboveZeroAreReported) {
+    struct Case {
+        const char* star;
+        bool rises;
+    };
+    const Case cases[] = {
+        {R"({"star1": 100, "star2": 200, "star3": 300})", true},
+        {R"({"star1": 1000})", false},
+        {R"({"star1": 0, "star2": 200, "star3": 300})", false},
+        {R"({"star1": -100, "star2": 200, "star3": 300})", false},
+        {R"({"star1": 100, "star2": 100, "star3": 300})", false},
+        {R"({"star1": 100, "star2": 300, "star3": 200})", false},
+        {R"({"star1": 100, "star2": 200})", false},
+    };
+    int level = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.star);
+        warnings_.clear();
+        const std::string file = "Level/Level_" + std::to_string(level) + ".json";
+        writeFile(file, std::string(R"({"LevelType": {"Type": 1, "Number": 4, "Key": "cat"}, "Star": )") +
+                            c.star + "}");
+        ASSERT_TRUE(LevelData::getInstance()->InitLveleData(level++));
+        EXPECT_EQ(warningsContaining(file + ": star thresholds"), c.rises ? 0 : 1);
+        EXPECT_EQ(static_cast<int>(warnings_.size()), c.rises ? 0 : 1);
+    }
+}
+
 class LevelFileCountTest : public GameDataTestFixture {
 protected:
     void SetUp() override {

@@ -193,6 +193,13 @@ TEST_F(ScriptCheckTest, ProfileChecksReadTheStoredProgress) {
         {"expect-profile score 2 499", nullptr},
         {"expect-profile score 2 501", "expected a score of at least 501 for level 2, the profile has 500"},
     });
+    profile.SetXXSkillNum(1, 2);
+    expectOutcomes({
+        {"expect-profile skill 1 2", nullptr},
+        {"expect-profile skill 1 1", "expected 1 of skill 1, the profile has 2"},
+        {"expect-profile skill 0 1", nullptr}, // the first run gives one of each
+        {"expect-shots 5", "expected a level in play, the running scene is none"},
+    });
 }
 
 TEST_F(ScriptCheckTest, PayCompletesAPurchaseWhereTheHostHasAStore) {

@@ -49,11 +49,13 @@ TEST(ScriptTest, ReadsTheChecks) {
                              "at 1 expect-text notice Drag   to aim  # words keep one space between them\n"
                              "at 1 expect-profile unlocked 2\n"
                              "at 1 expect-profile stars 1 3\n"
-                             "at 1 expect-profile score 12 0\n";
+                             "at 1 expect-profile score 12 0\n"
+                             "at 1 expect-profile skill 0 4\n"
+                             "at 1 expect-shots 17\n";
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(parseScript(text, commands, error)) << error;
-    ASSERT_EQ(commands.size(), 7u);
+    ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, Kind::ExpectWidget);
     EXPECT_EQ(commands[0].text, "btn_continue");
     EXPECT_EQ(commands[1].kind, Kind::ExpectNoWidget);
@@ -67,14 +69,17 @@ TEST(ScriptTest, ReadsTheChecks) {
         Profile profile;
         int level;
         int number;
-    } profiles[] = {{Profile::Unlocked, 0, 2}, {Profile::Stars, 1, 3}, {Profile::Score, 12, 0}};
-    for (int i = 0; i < 3; ++i) {
+    } profiles[] = {
+        {Profile::Unlocked, 0, 2}, {Profile::Stars, 1, 3}, {Profile::Score, 12, 0}, {Profile::Skill, 0, 4}};
+    for (int i = 0; i < 4; ++i) {
         const ScriptCommand& c = commands[4 + i];
         EXPECT_EQ(c.kind, Kind::ExpectProfile) << i;
         EXPECT_EQ(c.profile, profiles[i].profile) << i;
         EXPECT_EQ(c.level, profiles[i].level) << i;
         EXPECT_EQ(c.number, profiles[i].number) << i;
     }
+    EXPECT_EQ(commands[8].kind, Kind::ExpectShots);
+    EXPECT_EQ(commands[8].number, 17);
 }
 
 TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
@@ -101,7 +106,12 @@ TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
         {"at 1 pay", "pay takes 1 argument, got 0"},
         {"at 1 expect-no-widget a b", "expect-no-widget takes 1 argument, got 2"},
         {"at 1 expect-text AtlasLabel_score", "expect-text takes a widget name and a text, got 1 argument"},
-        {"at 1 expect-profile", "expect-profile takes unlocked N, stars LEVEL N or score LEVEL MIN"},
+        {"at 1 expect-profile",
+         "expect-profile takes unlocked N, stars LEVEL N, score LEVEL MIN or skill NUMBER N"},
+        {"at 1 expect-profile skill 1", "expect-profile skill takes 2 arguments, got 1"},
+        {"at 1 expect-profile skill -1 2", "'-1' is not a skill number"},
+        {"at 1 expect-shots", "expect-shots takes 1 argument, got 0"},
+        {"at 1 expect-shots many", "'many' is not a whole number of at least 0"},
         {"at 1 expect-profile coins 5", "expect-profile takes unlocked N"},
         {"at 1 expect-profile unlocked", "expect-profile unlocked takes 1 argument, got 0"},
         {"at 1 expect-profile stars 2", "expect-profile stars takes 2 arguments, got 1"},

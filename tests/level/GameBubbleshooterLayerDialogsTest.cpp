@@ -191,7 +191,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, TutorialOverlayOpensAndHoldsOffThePaus
     EXPECT_TRUE(level().getPauseLayer());
 }
 
-TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogAndPauses) {
+TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogWithoutPausing) {
     setSkillCount(kBombSkill, 0);
     open();
     level().addBuyUi(kBombSkill);
@@ -200,7 +200,9 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogAndPause
     h.backKey();
     EXPECT_FALSE(buy->getParent());
     EXPECT_FALSE(level().getBuyLayer());
-    EXPECT_TRUE(level().getPauseLayer());
+    EXPECT_FALSE(level().getPauseLayer()) << "one press does one thing";
+    h.backKey();
+    EXPECT_TRUE(level().getPauseLayer()) << "the next press pauses";
     h.backKey();
     EXPECT_EQ(findNode<PauseBubbleGame>(&level()), level().getPauseLayer()) << "one pause dialog";
 }
@@ -226,9 +228,111 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyDoesNothingWhileTheLevelEndsOrA
 TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyDoesNothingOnceTheLevelIsCompleting) {
     open(901, LevelBuilder().goal(1, 0, "hong"));
     level().gameOver(); // the goal is met: the completion starts
-    ASSERT_TRUE(level().getEndLock());
+    ASSERT_EQ(level().getPhase(), LevelPhase::Completing);
     h.backKey();
     EXPECT_FALSE(level().getPauseLayer());
+}
+
+// The goal is met the moment its last object starts to pop, long before the flights land: from then
+// on the level's end has the screen, whichever dialog of play was open.
+TEST_F(GameBubbleshooterLayerDialogsTest, TheGoalMetClosesThePlayDialogsAndLocksThemOut) {
+    enum class Open { Pause, Purchase };
+    for (const Open open_ : {Open::Pause, Open::Purchase}) {
+        SCOPED_TRACE(open_ == Open::Pause ? "pause" : "purchase");
+        stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 100000); // no rating prompt
+        setSkillCount(kBombSkill, 2);
+        setSkillCount(kFireSkill, 0);
+        ASSERT_TRUE(h.open(LevelBuilder()
+                               .row(0, "lan lan lan lan lan hong hong hong lan lan lan")
+                               .goal(1, 3, "hong")
+                               .stars(10, 20, 1000000)
+                               .ballNumber(5)
+                               .shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        if (open_ == Open::Pause) {
+            tapHud("main_pause_bt");
+            ASSERT_TRUE(level().getPauseLayer());
+        } else {
+            tapHud("main_skill2_bt");
+            ASSERT_TRUE(level().getBuyLayer());
+        }
+        level().addBigBubbleScore(25, {0, 0});
+        h.board->getRuleLogic()->clearBubble({{0, 5}, {0, 6}, {0, 7}});
+        ASSERT_EQ(level().getPhase(), LevelPhase::WaitingForFlights);
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_FALSE(level().getPauseLayer());
+        EXPECT_FALSE(level().getBuyLayer());
+
+        // While the goal objects fly, nothing of play opens again and no skill is taken.
+        ASSERT_LT(level().getGainGoalNum(), 3);
+        tapHud("main_pause_bt");
+        h.backKey();
+        tapHud("main_skill1_pic");
+        tapHud("main_skill2_bt");
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_FALSE(level().isSkillArmed(1));
+        EXPECT_EQ(skillCount(kBombSkill), 2);
+        // A failed coins video asks for the offer at any time; a met goal is not offered shots.
+        level().reduceBubble(level().getBallNumber());
+        level().setAddBubblePannelVisible(true);
+        EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
+
+        ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1500));
+        ASSERT_TRUE(h.runUntil([&] { return dialog<GameBubbleResult>(kResultDialogTag) != nullptr; }, 60));
+        EXPECT_FALSE(findNode<PauseBubbleGame>(&level()));
+        EXPECT_FALSE(findNode<BuyTool>(&level()));
+        EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+        EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(901), 2);
+        stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 5);
+    }
+}
+
+// A skill is spent by the shot that carries it: one armed on a shot that is never fired goes back.
+TEST_F(GameBubbleshooterLayerDialogsTest, ASkillArmedOnAShotNeverFiredGoesBackToStock) {
+    const char* const ways[] = {"btn_menu", "btn_restart", "the goal met"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        setSkillCount(kBombSkill, 2);
+        ASSERT_TRUE(h.open(LevelBuilder()
+                               .row(0, "lan lan lan lan lan hong hong hong lan lan lan")
+                               .goal(1, 3, "hong")
+                               .ballNumber(5)
+                               .shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        tapHud("main_skill1_pic");
+        ASSERT_TRUE(level().isSkillArmed(1));
+        ASSERT_EQ(skillCount(kBombSkill), 1);
+        if (std::string(way) == "the goal met") {
+            h.board->getRuleLogic()->clearBubble({{0, 5}, {0, 6}, {0, 7}});
+            ASSERT_EQ(level().getPhase(), LevelPhase::WaitingForFlights);
+            EXPECT_FALSE(level().isSkillArmed(1));
+        } else {
+            tapHud("main_pause_bt");
+            PauseBubbleGame* pause = findNode<PauseBubbleGame>(&level());
+            ASSERT_TRUE(pause);
+            ASSERT_TRUE(h.runUntil([&] { return pause->getIsOpened(); }, 120));
+            ASSERT_TRUE(h.tapWidget(pause->widget(way)));
+        }
+        EXPECT_EQ(skillCount(kBombSkill), 2);
+        EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kBombSkill), 2) << "stored";
+        h.frames(2);
+    }
+}
+
+// Giving up in the offer opens the result on the running scene, past the level controller.
+TEST_F(GameBubbleshooterLayerDialogsTest, GivingUpTheOfferEndsTheAttempt) {
+    open(3, LevelBuilder().goal(1, 50, "hong").ballNumber(1));
+    ASSERT_TRUE(shootTheLastShot());
+    auto* offer = dialog<FreeGetBubbles>(kOutOfShotsOfferTag);
+    ASSERT_TRUE(offer);
+    ASSERT_EQ(level().getPhase(), LevelPhase::Offering);
+    ASSERT_TRUE(h.tapWidget(offer->widget("btn_close")));
+    h.frames(2);
+    EXPECT_TRUE(stage::Director::getInstance().getRunningScene()->getChildByTag(kResultDialogTag));
+    EXPECT_EQ(level().getPhase(), LevelPhase::Over);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, FirstTimeOutOfShotsOffersShotsOrAsksForARating) {
@@ -250,7 +354,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, FirstTimeOutOfShotsOffersShotsOrAsksFo
         EXPECT_EQ(dynamic_cast<FiveBubbleStar*>(offer) != nullptr, c.ratingPrompt);
         EXPECT_EQ(dynamic_cast<FreeGetBubbles*>(offer) != nullptr, !c.ratingPrompt);
         EXPECT_TRUE(level().getIsExistsFreeGetBubbles());
-        EXPECT_FALSE(level().getUsedGameOver()) << "the shots it grants end the level again";
+        EXPECT_EQ(level().getPhase(), LevelPhase::Offering) << "the shots it grants end the level again";
         EXPECT_EQ(stage::UserDefault::getInstance().getIntegerForKey("GAME_RESURRECTION", 0), 1);
         EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
     }
@@ -344,7 +448,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, PaidExtraShotsTakeTenCoinsAndFreeOnesN
         level().add3Bubble(free);
         EXPECT_EQ(global.GetUserGold(), free ? 25 : 15);
         EXPECT_EQ(level().getBallNumber(), 3);
-        EXPECT_FALSE(level().getUsedGameOver());
+        EXPECT_EQ(level().getPhase(), LevelPhase::Playing);
         EXPECT_TRUE(h.untilPlayable()) << "new ready bubbles";
     }
 }
@@ -404,6 +508,24 @@ TEST_F(GameBubbleshooterLayerDialogsTest, RatingPromptOrResultAtTheEndOfAWonLeve
         EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
         stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 5);
     }
+}
+
+// A goal met below the first star is a win without a star: the win flag is false, so rating the
+// game in its prompt asks for a resurrection. The cleared board has no shot to take; the result opens.
+TEST_F(GameBubbleshooterLayerDialogsTest, AWinWithoutAStarIsNotResurrectedByItsRatingPrompt) {
+    open(9, LevelBuilder().goal(1, 0, "hong").stars(1000000, 2000000, 3000000));
+    level().gameOver(); // the goal of none is met: the completion starts
+    ASSERT_TRUE(h.runUntil([&] { return dialog<FiveBubbleStar>(kOutOfShotsOfferTag) != nullptr; }, 1200));
+    ASSERT_EQ(level().getPhase(), LevelPhase::Over);
+    ASSERT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+    const int shots = level().getBallNumber();
+    FiveBubbleStar* prompt = dialog<FiveBubbleStar>(kOutOfShotsOfferTag);
+    ASSERT_TRUE(h.runUntil([&] { return prompt->getIsOpened(); }, 120));
+    ASSERT_TRUE(h.tapWidget(prompt->widget("btn_rate")));
+    ASSERT_TRUE(h.runUntil([&] { return dialog<GameBubbleResult>(kResultDialogTag) != nullptr; }, 180));
+    EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
+    EXPECT_EQ(level().getBallNumber(), shots);
+    EXPECT_EQ(level().getPhase(), LevelPhase::Over);
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, TheRatingPromptsWinPathOpensTheResultOnce) {

@@ -1,12 +1,18 @@
+#include "board/Bubble.h"
+#include "board/GridGeometry.h"
 #include "bridge/OpJni.h"
 #include "bridge/RecordingBridge.h"
+#include "field/MoveBubbleLayer.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
+#include "stage/armature/Bone.h"
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/LoadingBar.h"
 #include "support/LevelHarness.h"
+#include "ui/FreeGetBubbles.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using board_test::LevelBuilder;
 using board_test::LevelHarness;
@@ -72,6 +78,62 @@ TEST(GameBubbleshooterLayerScreenTest, TheTopBarStaysAtTheTopOfTallScreens) {
     }
 }
 
+// A field as short as the first level's (seven rows) is shown whole once the scrolling has brought
+// its lowest row into the band. The band sits 0.1 of the height higher on a screen with side bars;
+// the field must still show its rows there, not slide the top ones under the panel.
+TEST(GameBubbleshooterLayerScreenTest, ASevenRowFieldShowsWholeUnderTheTopPanelAtEverySize) {
+    for (const stage::Size frame :
+         {stage::Size{720, 1280}, stage::Size{720, 1560}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.height);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().fill(0, 5, "lan").row(6, "hong").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        stage::Widget* bar = h.controller->widget("main_goal");
+        ASSERT_NE(bar, nullptr);
+        const float panelBottom = bar->convertToWorldSpace({0, 0}).y;
+        const Bubble* top = h.board->grid().bubbleAt(0, 0);
+        const Bubble* lowest = h.board->grid().bubbleAt(6, 0);
+        ASSERT_TRUE(top && lowest && top->getDisplayNode() && lowest->getDisplayNode());
+        const stage::Node* picture = top->getDisplayNode();
+        const float topEdge = picture->getParent()->convertToWorldSpace(picture->getPosition()).y +
+                              static_cast<float>(kCellPitch / 2);
+        EXPECT_LE(topEdge, panelBottom) << "the top row is under the panel";
+        const float lowestOnBoard = lowest->getDisplayNode()->getPositionY() + h.board->getFieldOffset();
+        EXPECT_GE(lowestOnBoard, h.board->getMoveLayer()->getLowerBound()) << "the band still holds";
+    }
+}
+
+// The combo displays play over the board (the fire on the jars, the count over the field): where the
+// board is drawn lower they come down with it, or the fire's edge floats above the jars.
+TEST(GameBubbleshooterLayerScreenTest, ComboDisplaysComeDownWithTheBoard) {
+    std::vector<float> tall;
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).shots({"hong"})));
+        const ComboDisplay& combo = h.controller->getComboDisplay();
+        std::vector<float> heights;
+        for (const COMBOFONTWITHHIT& font : combo.getFonts()) {
+            ASSERT_NE(font.armature, nullptr);
+            heights.push_back(font.armature->getPositionY());
+        }
+        for (const COMBOARMWITHHIT& arm : combo.getArms()) {
+            ASSERT_NE(arm.armature, nullptr);
+            heights.push_back(arm.armature->getPositionY());
+        }
+        ASSERT_FALSE(heights.empty());
+        if (tall.empty()) {
+            tall = heights;
+            continue;
+        }
+        const float drop = h.board->getBoardOrigin().y;
+        EXPECT_LT(drop, 0.0f);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            EXPECT_FLOAT_EQ(heights[i], tall[i] + drop) << i;
+        }
+    }
+}
+
 TEST_F(GameBubbleshooterLayerTest, BuildingTheHudAsksTheHostToHideItsBanner) {
     auto bridge = std::make_unique<RecordingBridge>();
     RecordingBridge* host = bridge.get();
@@ -128,6 +190,22 @@ TEST_F(GameBubbleshooterLayerTest, StarsAtTheirThresholdsAndTheBarInThirds) {
     EXPECT_EQ(played("starbegin"), 3);
 }
 
+TEST_F(GameBubbleshooterLayerTest, ALevelWithOnlyItsFirstThresholdShowsNoStarItCannotEarn) {
+    open(LevelBuilder().row(0, kBlueRow).stars(1000, 0, 0).shots({"hong"}));
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 0);
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 0);
+    level().addBigBubbleScore(5000, {100, 100});
+    level().refreshShow();
+    level().refreshShow();
+    EXPECT_EQ(level().getStarNum(), 1);
+    EXPECT_TRUE(level().isStarShown(1));
+    EXPECT_FALSE(level().isStarShown(2));
+    EXPECT_FALSE(level().isStarShown(3));
+    EXPECT_EQ(barPercent(), 33);
+}
+
 TEST_F(GameBubbleshooterLayerTest, ScoreJumpingPastAllThresholdsLaunchesStarOneAFrameLater) {
     open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"}));
     level().addBigBubbleScore(5000, {100, 100});
@@ -174,6 +252,47 @@ TEST_F(GameBubbleshooterLayerTest, CombosShowTheirDisplays) {
     }
 }
 
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerGrowsWithTheCombo) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    ASSERT_EQ(combo.getFonts().front().threshold, 3);
+    struct Case {
+        int count;
+        std::size_t row;
+        float scale;
+    };
+    for (const Case& c : {Case{3, 0, 1.0f}, Case{4, 1, 1.1f}, Case{5, 1, 1.2f}, Case{8, 2, 1.5f},
+                          Case{11, 2, 1.8f}, Case{40, 2, 1.8f}}) {
+        SCOPED_TRACE(c.count);
+        level().gameComb(c.count);
+        const stage::Armature* banner = combo.getFonts()[c.row].armature;
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->getScale(), c.scale);
+    }
+}
+
+// The banner's bones rest hidden; their movements must show them while they play.
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerIsSeenWhileItPlays) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    for (const int count : {3, 8}) { // comboFont_show, comboFont_big
+        SCOPED_TRACE(count);
+        level().gameComb(count);
+        h.frames(25);
+        const stage::Armature* banner =
+            (count == 3 ? combo.getFonts().front() : combo.getFonts().back()).armature;
+        ASSERT_NE(banner, nullptr);
+        for (const char* bone : {"banner", "number"}) {
+            ASSERT_NE(banner->getBone(bone), nullptr) << bone;
+            EXPECT_GT(banner->getBone(bone)->getDisplayedOpacity(), 200) << bone;
+        }
+        h.frames(90);
+        EXPECT_EQ(banner->getBone("banner")->getDisplayedOpacity(), 0) << "gone again once it has played";
+    }
+}
+
 TEST_F(GameBubbleshooterLayerTest, GoalBubblesCountAtRemovalFlyAndLandToComplete) {
     LevelBuilder build;
     build.row(0, "lan lan lan lan lan hong hong lan lan lan lan").goal(1, 3, "hong").shots({"hong"});
@@ -182,9 +301,9 @@ TEST_F(GameBubbleshooterLayerTest, GoalBubblesCountAtRemovalFlyAndLandToComplete
     EXPECT_EQ(level().getSignGainGoal(), 3);
     EXPECT_TRUE(level().isGameWin());
     EXPECT_EQ(level().getStartedGoalNum(), 3);
+    EXPECT_EQ(level().getPhase(), LevelPhase::WaitingForFlights) << "the goal is met as they pop";
     ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600)) << "the flights land";
-    EXPECT_TRUE(level().getGameWinFlag());
-    EXPECT_TRUE(level().getEndLock());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
     EXPECT_TRUE(rules().getIsFinished()) << "the completion sequence started";
     EXPECT_GE(played("collect"), 1);
 }
@@ -216,7 +335,7 @@ TEST_F(GameBubbleshooterLayerTest, TileGoalCountsUncoveredTilesAndACoveringShotT
     ASSERT_TRUE(h.shootAndSettle({h.board->getReadyPos(1).x, 900.0f}));
     EXPECT_EQ(h.board->grid().bubbleAt(2, 5), nullptr) << "the shot matched the two red ones above";
     ASSERT_TRUE(h.runUntil([&] { return level().getGainGoalNum() == 3; }, 600));
-    EXPECT_TRUE(level().getGameWinFlag());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
 }
 
 TEST_F(GameBubbleshooterLayerTest, CoveringATileLowersTheCountUntilTheRecount) {
@@ -234,13 +353,13 @@ TEST_F(GameBubbleshooterLayerTest, CoveringATileLowersTheCountUntilTheRecount) {
 TEST_F(GameBubbleshooterLayerTest, GoalOfNoneCompletesAtTheFirstCountOrDecision) {
     open(LevelBuilder().row(0, kBlueRow).goal(0, 0, "star").shots({"hong"}));
     level().checkGameCollect();
-    EXPECT_TRUE(level().getGameWinFlag());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
 }
 
 TEST_F(GameBubbleshooterLayerTest, GoalOfNoneForBubblesCompletesAtTheDecision) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 0, "hong").shots({"hong"}));
     level().gameOver();
-    EXPECT_TRUE(level().getUseComplete());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
     EXPECT_TRUE(rules().getIsFinished());
 }
 
@@ -250,7 +369,7 @@ TEST_F(GameBubbleshooterLayerTest, WonLevelStoresScoreStarsAndTheNextLevel) {
     profile.SetUnlockLevel(901, true);
     level().addBigBubbleScore(25, {0, 0});
     level().gameOver(); // starts the completion
-    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
+    ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1200));
     EXPECT_EQ(profile.GetLevelScore(901), level().getScore());
     EXPECT_EQ(profile.GetLevelStarNum(901), level().getStarNum());
     EXPECT_EQ(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().score, level().getScore());
@@ -263,9 +382,9 @@ TEST_F(GameBubbleshooterLayerTest, TileGoalMetByTheRecountAloneWins) {
     open(build.shots({"hong"}));
     level().addBigBubbleScore(25, {0, 0});
     level().checkGameCollect(); // (2, 5) lies bare: the goal is met with nothing started or removed
-    ASSERT_TRUE(level().getGameWinFlag());
+    ASSERT_EQ(level().getPhase(), LevelPhase::Completing);
     ASSERT_EQ(level().getStartedGoalNum(), 0);
-    ASSERT_TRUE(h.runUntil([&] { return level().getUsedGameOver(); }, 1200));
+    ASSERT_TRUE(h.runUntil([&] { return level().getPhase() == LevelPhase::Over; }, 1200));
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(901), level().getStarNum());
 }
@@ -274,6 +393,7 @@ TEST_F(GameBubbleshooterLayerTest, LastShotWithoutTheGoalRunsOutOfShots) {
     open(LevelBuilder().row(0, kBlueRow).goal(1, 50, "hong").ballNumber(1).shots({"hong"}));
     h.tap({h.board->getReadyPos(1).x, 900.0f});
     ASSERT_TRUE(h.runUntil([&] { return level().getIsExistsFreeGetBubbles(); }, 900)) << "an offer opens";
+    EXPECT_EQ(level().getPhase(), LevelPhase::Offering);
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
@@ -285,8 +405,8 @@ TEST_F(GameBubbleshooterLayerTest, LastGoalBubbleStillFlyingCompletesInsteadOfRu
     ASSERT_TRUE(h.runUntil([&] { return level().getStartedGoalNum() == 3; }, 300));
     ASSERT_LT(level().getGainGoalNum(), 3) << "still in the air";
     level().gameOver();
-    EXPECT_TRUE(level().getUseComplete());
-    EXPECT_FALSE(level().getUsedGameOver());
+    EXPECT_EQ(level().getPhase(), LevelPhase::Completing);
+    EXPECT_FALSE(level().getChildByTag(kOutOfShotsOfferTag));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "profile/Base64.h"
 #include "stage/UserDefault.h"
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class UserDataTest : public GameDataTestFixture {
@@ -76,6 +79,40 @@ TEST_F(UserDataTest, DamagedStoredValuesDecodeUpToTheirFirstBadCharacter) {
         EXPECT_EQ(profile().GetUserGold(), c.coins) << c.stored;
         EXPECT_EQ(profile().GetUnlockLevel(), c.unlocked) << c.stored;
     }
+}
+
+// A save that holds counters as plain numbers or flags (hand-edited, or from another build) keeps
+// what it says: each is read as its value, said once in the log by its key, and stored encoded, so
+// the next save does not overwrite the progress with a default.
+TEST_F(UserDataTest, CountersStoredAsPlainNumbersOrFlagsAreReadAsWhatTheySay) {
+    writeFile("UserDefault.json", R"({"UNLOCK_LEVEL": 9, "USER_GOLD": 71840, "LEVEL_STAR_4": true,
+                                      "LEVEL_STAR_5": false, "LEVEL_SCORE_4": 1234.75, "SKILL_NUM_2": -3})");
+    store().setFilePath(tempDir_ + "/UserDefault.json");
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {{"UNLOCK_LEVEL", 9}, {"USER_GOLD", 71840},    {"LEVEL_STAR_4", 1},
+                          {"LEVEL_STAR_5", 0}, {"LEVEL_SCORE_4", 1234}, {"SKILL_NUM_2", -3}};
+    const auto read = [&] {
+        return std::vector<int>{profile().GetUnlockLevel(),   profile().GetUserGold(),
+                                profile().GetLevelStarNum(4), profile().GetLevelStarNum(5),
+                                profile().GetLevelScore(4),   profile().GetXXSkillNum(2)};
+    };
+    const std::vector<int> first = read();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].key);
+        EXPECT_EQ(first[i], cases[i].expected);
+        EXPECT_EQ(warningsContaining(std::string("\"") + cases[i].key + "\""), 1);
+        EXPECT_EQ(store().getStringForKey(cases[i].key), base64Encode(std::to_string(cases[i].expected)));
+    }
+    EXPECT_EQ(warnings_.size(), std::size(cases));
+    EXPECT_EQ(read(), first) << "read again, the same values";
+    EXPECT_EQ(warnings_.size(), std::size(cases)) << "one log line a key, not one a read";
+
+    store().setFilePath(tempDir_ + "/UserDefault.json");
+    UserData::destroyInstance();
+    EXPECT_EQ(read(), first) << "on disk as encoded counters";
 }
 
 TEST_F(UserDataTest, AnAbsentKeyReadsTheDefaultTextAsItStands) {

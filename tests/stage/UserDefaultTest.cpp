@@ -116,6 +116,12 @@ TEST_F(UserDefaultTest, ValuesOfEveryTypeSurviveANewProcess) {
     EXPECT_EQ(store().getStringForKey("awkward"), awkward);
     EXPECT_TRUE(store().hasKey(""));
     EXPECT_EQ(store().getStringForKey("retyped"), "now text");
+    using Kind = stage::UserDefault::Kind;
+    EXPECT_EQ(store().getKind("HAVE_RATE"), Kind::Bool);
+    EXPECT_EQ(store().getKind("max"), Kind::Integer);
+    EXPECT_EQ(store().getKind("SOUND_VOLUME_PERCENT"), Kind::Float);
+    EXPECT_EQ(store().getKind("retyped"), Kind::Text);
+    EXPECT_EQ(store().getKind("not there"), Kind::None);
     EXPECT_TRUE(lines_.empty());
 
     rapidjson::Document document;

@@ -154,17 +154,18 @@ TEST_F(GiftboxTest, TheChestGivesAGiftAndStaysShutWhileItsAnimationRuns) {
     EXPECT_EQ(Giftbox::click_time, 2);
 }
 
-TEST_F(GiftboxTest, ClosingDuringTheAnimationKeepsTheGiftAndLeavesLaterChestsOpen) {
+TEST_F(GiftboxTest, ClosingDuringTheAnimationDropsTheGiftAndLeavesLaterChestsOpen) {
     Giftbox* first = open();
     ASSERT_NE(first, nullptr);
     tapChest(first);
-    const int shots = GlobalData::sharedGlobalData()->getGiftBubbleNum();
+    EXPECT_GT(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
     harness.tapWidget(button(first, "btn_close"));
     harness.seconds(0.5f);
     EXPECT_EQ(screen_test::findNode<Giftbox>(scene), nullptr);
     EXPECT_TRUE(Giftbox::Can_click_refresh);
     EXPECT_EQ(Giftbox::click_time, 1);
-    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), shots);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0)
+        << "the shots belong to the level the box opened for, which did not start";
 
     Giftbox* second = open();
     ASSERT_NE(second, nullptr);

@@ -106,14 +106,20 @@ TEST_F(LevelBubbleeSelectedTest, ChosenSkillsAreSpentOnceWhenTheLevelStarts) {
     h.tapWidget(w("level_start_bt")); // while "Remove" plays
     EXPECT_TRUE(posted.empty()) << "the level starts once the dialog has gone";
     h.frames(15);
+    EXPECT_EQ(posted, std::vector<std::string>{"selected_play_msg"});
+    EXPECT_FALSE(onStage());
     GlobalData& state = *GlobalData::sharedGlobalData();
+    EXPECT_EQ(state.GetXXSkillNum(kSkill[0]), 2) << "nothing is spent before the level starts";
+    EXPECT_EQ(state.GetXXSkillNum(kSkill[2]), 1);
+
+    // The level starts and takes the choice: one of each chosen skill leaves the stock, once.
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{true, false, true}));
     EXPECT_EQ(state.GetXXSkillNum(kSkill[0]), 1);
     EXPECT_EQ(state.GetXXSkillNum(kSkill[1]), 3);
     EXPECT_EQ(state.GetXXSkillNum(kSkill[2]), 0);
     EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kSkill[2]), 0) << "stored in the profile";
-    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{true, false, true}));
-    EXPECT_EQ(posted, std::vector<std::string>{"selected_play_msg"});
-    EXPECT_FALSE(onStage());
+    EXPECT_EQ(state.getSlectedUiSkill(), (std::array<bool, 3>{}));
+    EXPECT_EQ(state.GetXXSkillNum(kSkill[0]), 1);
 }
 
 TEST_F(LevelBubbleeSelectedTest, ClosingWithoutAMapLeavesWithoutStartingAnything) {
