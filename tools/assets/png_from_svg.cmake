@@ -1,7 +1,8 @@
 # Renders one SVG picture into a PNG: rsvg-convert draws it, zopflipng packs the same pixels into
 # fewer bytes (its lossless mode only: every pixel, transparent ones included, keeps its value).
 #   cmake -DRSVG=<rsvg-convert> -DZOPFLIPNG=<zopflipng> -DSVG=<in.png.svg> -DOUTPUT=<out.png>
-#         -P png_from_svg.cmake
+#         [-DSIZE=<pixels a side>] -P png_from_svg.cmake
+# Without SIZE the picture has the size the SVG gives.
 cmake_minimum_required(VERSION 3.25)
 foreach(var RSVG ZOPFLIPNG SVG OUTPUT)
   if(NOT DEFINED ${var})
@@ -11,7 +12,11 @@ endforeach()
 
 set(drawn "${OUTPUT}.drawn.png")
 set(packed "${OUTPUT}.packed.png")
-execute_process(COMMAND "${RSVG}" --format=png --output=${drawn} "${SVG}"
+set(size_options "")
+if(DEFINED SIZE)
+  set(size_options --width=${SIZE} --height=${SIZE})
+endif()
+execute_process(COMMAND "${RSVG}" ${size_options} --format=png --output=${drawn} "${SVG}"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   file(REMOVE "${drawn}")
