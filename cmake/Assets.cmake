@@ -1,10 +1,11 @@
 # The asset pipeline: turns the text sources under assets/ into the game's resource folder.
 #
-#   X.png.svg                    -> X.png   (rsvg-convert)
+#   X.png.svg                    -> X.png   (rsvg-convert, then zopflipng: the same pixels, fewer bytes)
 #   X.jpg.svg                    -> X.jpg   (rsvg-convert, then netpbm's JPEG encoder)
 #   X.mp3.sound / .ogg / .wav    -> X.mp3 / .ogg / .wav (sox, from the recipe's effect chain)
 #   anything else                -> copied as it is (CSV, JSON, property lists, animation files ...)
-#   fonts/DejaVuSans*.ttf        <- the Debian font package
+#   fonts/DejaVuSans*.ttf        <- the Debian font package, cut down by fontTools to the glyphs of
+#                                   the characters the game's texts hold (tools/assets/text_glyphs.py)
 #
 # Every output has its own build rule, so the build renders in parallel and only redoes what changed.
 # The tools are called with fixed options (no dither, fixed seed), so the same sources give the same
@@ -14,7 +15,11 @@ find_program(QUELLMOOR_RSVG_CONVERT rsvg-convert)
 find_program(QUELLMOOR_SOX sox)
 find_program(QUELLMOOR_PNGTOPNM pngtopnm)
 find_program(QUELLMOOR_PNMTOJPEG pnmtojpeg)
-foreach(tool QUELLMOOR_RSVG_CONVERT QUELLMOOR_SOX QUELLMOOR_PNGTOPNM QUELLMOOR_PNMTOJPEG)
+find_program(QUELLMOOR_ZOPFLIPNG zopflipng)
+# Debian's own Python, for which tools/setup.sh installs fontTools (not one of a version manager).
+find_program(QUELLMOOR_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+foreach(tool QUELLMOOR_RSVG_CONVERT QUELLMOOR_SOX QUELLMOOR_PNGTOPNM QUELLMOOR_PNMTOJPEG QUELLMOOR_ZOPFLIPNG
+        QUELLMOOR_PYTHON)
   if(NOT ${tool})
     message(FATAL_ERROR "${tool}: the asset pipeline needs this tool; run tools/setup.sh")
   endif()
@@ -51,8 +56,9 @@ function(quellmoor_add_resources target source_dir resource_dir)
       get_filename_component(out_dir ${out} DIRECTORY)
       add_custom_command(OUTPUT ${out}
                          COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-                         COMMAND ${QUELLMOOR_RSVG_CONVERT} --format=png --output=${out} ${input}
-                         DEPENDS ${input}
+                         COMMAND ${CMAKE_COMMAND} -DRSVG=${QUELLMOOR_RSVG_CONVERT} -DZOPFLIPNG=${QUELLMOOR_ZOPFLIPNG}
+                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/png_from_svg.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/png_from_svg.cmake
                          COMMENT "picture ${out_relative}" VERBATIM)
     elseif(relative MATCHES "^(.+\\.jpg)\\.svg$")
       set(out_relative ${CMAKE_MATCH_1})
@@ -90,15 +96,33 @@ function(quellmoor_add_resources target source_dir resource_dir)
     list(APPEND manifest ${out_relative})
   endforeach()
 
+  # The fonts hold only the glyphs the game's texts can need: its data and the texts its code composes.
+  set(text_folders ${source_dir} ${PROJECT_SOURCE_DIR}/Classes ${PROJECT_SOURCE_DIR}/stage)
+  set(texts "")
+  foreach(folder IN LISTS text_folders)
+    file(GLOB_RECURSE folder_texts CONFIGURE_DEPENDS ${folder}/*.json ${folder}/*.ExportJson ${folder}/*.csv
+         ${folder}/*.plist ${folder}/*.cpp ${folder}/*.h ${folder}/*.txt)
+    list(APPEND texts ${folder_texts})
+  endforeach()
+  set(glyphs ${CMAKE_CURRENT_BINARY_DIR}/${target}_glyphs.txt)
+  add_custom_command(OUTPUT ${glyphs}
+                     COMMAND ${QUELLMOOR_PYTHON} ${QUELLMOOR_ASSET_TOOLS}/text_glyphs.py list ${glyphs} ${text_folders}
+                     DEPENDS ${texts} ${QUELLMOOR_ASSET_TOOLS}/text_glyphs.py
+                     COMMENT "the characters of the game's texts" VERBATIM)
+  set(fonts "")
   foreach(font ${QUELLMOOR_FONT_REGULAR} ${QUELLMOOR_FONT_BOLD})
     get_filename_component(name ${font} NAME)
     set(out ${resource_dir}/fonts/${name})
+    # Hinting goes, and FontForge's time stamp: the text rasteriser reads neither.
     add_custom_command(OUTPUT ${out}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${resource_dir}/fonts
-                       COMMAND ${CMAKE_COMMAND} -E copy ${font} ${out}
-                       DEPENDS ${font}
+                       COMMAND ${QUELLMOOR_PYTHON} -m fontTools.subset ${font} --text-file=${glyphs}
+                               --output-file=${out} --layout-features=* --no-hinting
+                               --drop-tables+=FFTM
+                       DEPENDS ${font} ${glyphs}
                        COMMENT "font fonts/${name}" VERBATIM)
     list(APPEND outputs ${out})
+    list(APPEND fonts ${out})
     list(APPEND manifest fonts/${name})
   endforeach()
 
@@ -117,8 +141,11 @@ function(quellmoor_add_resources target source_dir resource_dir)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest_text}\n" @ONLY)
 
   add_custom_target(${target} ALL DEPENDS ${outputs})
-  # For what packs the folder (the web page's data): every file it holds.
+  # For what packs the folder (the web page's data): every file it holds; and the cut fonts with
+  # the folders of the texts they serve, for the check that no text lacks a glyph.
   set_property(TARGET ${target} PROPERTY QUELLMOOR_OUTPUTS ${outputs})
+  set_property(TARGET ${target} PROPERTY QUELLMOOR_FONTS ${fonts})
+  set_property(TARGET ${target} PROPERTY QUELLMOOR_TEXT_FOLDERS ${text_folders})
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -DRESOURCES=${resource_dir}
                              -P ${QUELLMOOR_ASSET_TOOLS}/prune_resources.cmake

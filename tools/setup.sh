@@ -15,8 +15,9 @@ play_packages=(
   # the GL renderer: OpenGL ES 2 and EGL, with Mesa's drivers (llvmpipe draws where there is no GPU,
   # on the surfaceless EGL platform when there is no display either)
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
-  librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
+  # asset pipeline: SVG to PNG and its lossless packing, sound recipes to sound files, the
+  # TrueType fonts and the cutting of them down to the game's characters
+  librsvg2-bin zopfli netpbm sox libsox-fmt-mp3 fonts-dejavu-core python3-fonttools
 )
 
 # ./run package: the package's tools (dpkg-shlibdeps, its checker, the metadata's validator)

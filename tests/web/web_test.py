@@ -8,7 +8,8 @@ server stopped. Any console error, uncaught exception or error of the browser's 
     web_test.py PAGE_FOLDER OUT_FOLDER DESKTOP_HOST FRAME_MATCH
 
 Exits 77 (skipped) when there is no web build or no chromium: the test suite then runs without
-it. Prints the download size, the first-frame times and the level's frame cost."""
+it. Prints the download size, the first-frame times and the level's frame cost, and fails when the
+download is over its limit."""
 
 import base64
 import gzip
@@ -26,6 +27,9 @@ import serve  # noqa: E402
 
 SKIP = 77
 DESIGN_HEIGHT = 1280  # the page's default 720x1280 screen: design units are frame pixels
+# The most the page may download, gzip-compressed as served (docs/web.md, "Figures"): a new asset
+# that would push it over has to make room first.
+DOWNLOAD_LIMIT_MB = 3.3
 # The page's view, the design's size: the canvas fills it, so a frame of the page is a frame of the
 # desktop host at this size, drawn at the pictures' own scale (no filtering to tell them apart).
 VIEW_WIDTH, VIEW_HEIGHT = 720, 1280
@@ -47,7 +51,7 @@ def main(page_folder, out_folder, desktop_host):
         print(f"skipped: no web build in {page_folder} or no chromium (tools/setup.sh installs both)")
         return SKIP
     os.makedirs(out_folder, exist_ok=True)
-    print_download_size(page_folder)
+    download_mb = print_download_size(page_folder)
     server = serve.start(page_folder)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?test=1"
     browser = cdp.Browser(chromium)
@@ -62,6 +66,9 @@ def main(page_folder, out_folder, desktop_host):
     finally:
         browser.close()
         server.shutdown()
+    if download_mb > DOWNLOAD_LIMIT_MB:
+        print(f"failed: the page downloads {download_mb:.2f} MB, over its {DOWNLOAD_LIMIT_MB} MB")
+        return 1
     print("passed")
     return 0
 
@@ -73,7 +80,9 @@ def print_download_size(page_folder):
         with open(os.path.join(page_folder, name), "rb") as page_file:
             sizes[name] = len(gzip.compress(page_file.read(), compresslevel=6))
     parts = ", ".join(f"{name} {size / 1e6:.2f}" for name, size in sizes.items())
-    print(f"download, gzip-compressed: {sum(sizes.values()) / 1e6:.2f} MB ({parts})")
+    total_mb = sum(sizes.values()) / 1e6
+    print(f"download, gzip-compressed: {total_mb:.2f} MB ({parts})")
+    return total_mb
 
 
 def start_screen(browser, url, what):

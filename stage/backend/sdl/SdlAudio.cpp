@@ -19,29 +19,98 @@ int mixerVolume(float volume) {
 
 } // namespace
 
-SdlAudio::SdlAudio(const std::string& driver) : effectsVolume_(MIX_MAX_VOLUME) {
+SdlAudio::SdlAudio(const std::string& driver, Opening opening) : effectsVolume_(MIX_MAX_VOLUME) {
     if (driver.empty()) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     } else {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        STAGE_LOG_WARN("audio", "no sound device (%s): the game runs silent", SDL_GetError());
+    if (opening == Opening::InBackground) {
+        opener_ = std::thread([this] {
+            openerFailure_ = openDevice();
+            SDL_TLSCleanup(); // SDL keeps its error text per thread, and this thread is not SDL's
+            openerDone_.store(true, std::memory_order_release);
+        });
         return;
+    }
+    if (std::string failure = openDevice(); !failure.empty()) {
+        STAGE_LOG_WARN("audio", "no sound device (%s): the game runs silent", failure.c_str());
+        return;
+    }
+    becomeAvailable();
+}
+
+std::string SdlAudio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        const std::string reason = SDL_GetError();
+        return reason.empty() ? "SDL's audio did not start" : reason;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // decoders that are missing show up when a file fails to load
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        STAGE_LOG_WARN("audio", "no sound device (%s): the game runs silent", Mix_GetError());
+        const std::string reason = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return reason.empty() ? "the mixer did not open" : reason;
     }
+    return {};
+}
+
+void SdlAudio::becomeAvailable() {
     available_ = true;
     Mix_AllocateChannels(kEffectChannels);
     effectOnChannel_.assign(kEffectChannels, 0);
 }
 
+void SdlAudio::settle() {
+    if (isOpening() && openerDone_.load(std::memory_order_acquire)) {
+        takeUpOpening();
+    }
+}
+
+bool SdlAudio::waitUntilOpened() {
+    if (isOpening()) {
+        takeUpOpening();
+    }
+    return available_;
+}
+
+void SdlAudio::takeUpOpening() {
+    opener_.join();
+    const Music music = pendingMusic_;
+    pendingMusic_ = Music::Stopped;
+    std::vector<std::string> preloads;
+    preloads.swap(pendingPreloads_);
+    if (!openerFailure_.empty()) {
+        STAGE_LOG_WARN("audio", "no sound device (%s): the game runs silent", openerFailure_.c_str());
+        return;
+    }
+    becomeAvailable();
+    if (pendingMusicVolume_ >= 0) {
+        Mix_VolumeMusic(pendingMusicVolume_);
+    }
+    for (const std::string& path : preloads) {
+        effectFor(path);
+    }
+    if (musicPath_.empty()) {
+        return;
+    }
+    if (music == Music::Stopped) {
+        loadMusic(musicPath_); // for a rewind to start
+        return;
+    }
+    playMusic(musicPath_, musicLoops_);
+    if (music == Music::Paused) {
+        Mix_PauseMusic();
+    }
+}
+
 SdlAudio::~SdlAudio() {
+    if (isOpening()) {
+        opener_.join();
+        if (openerFailure_.empty()) {
+            becomeAvailable(); // to be closed below
+        }
+    }
     if (!available_) {
         return;
     }
@@ -67,57 +136,81 @@ void SdlAudio::warnOnce(const std::string& path, const char* what) {
     }
 }
 
+bool SdlAudio::loadMusic(const std::string& path) {
+    Mix_HaltMusic();
+    if (music_) {
+        Mix_FreeMusic(music_);
+    }
+    musicPath_ = path;
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+        warnOnce(path, "music not loaded");
+        return false;
+    }
+    return true;
+}
+
 void SdlAudio::playMusic(const std::string& path, bool loop) {
+    if (isOpening()) {
+        musicPath_ = path;
+        musicLoops_ = loop;
+        pendingMusic_ = Music::Playing;
+        return;
+    }
     if (!available_) {
         return;
     }
-    if (path != musicPath_ || !music_) {
-        Mix_HaltMusic();
-        if (music_) {
-            Mix_FreeMusic(music_);
-        }
-        musicPath_ = path;
-        music_ = Mix_LoadMUS(path.c_str());
-        if (!music_) {
-            warnOnce(path, "music not loaded");
-            return;
-        }
+    if ((path != musicPath_ || !music_) && !loadMusic(path)) {
+        return;
     }
     musicLoops_ = loop;
     Mix_PlayMusic(music_, loop ? -1 : 0);
 }
 
 void SdlAudio::stopMusic() {
-    if (available_) {
+    if (isOpening()) {
+        pendingMusic_ = Music::Stopped;
+    } else if (available_) {
         Mix_HaltMusic();
     }
 }
 
 void SdlAudio::pauseMusic() {
-    if (available_) {
+    if (isOpening()) {
+        pendingMusic_ = pendingMusic_ == Music::Playing ? Music::Paused : pendingMusic_;
+    } else if (available_) {
         Mix_PauseMusic();
     }
 }
 
 void SdlAudio::resumeMusic() {
-    if (available_) {
+    if (isOpening()) {
+        pendingMusic_ = pendingMusic_ == Music::Paused ? Music::Playing : pendingMusic_;
+    } else if (available_) {
         Mix_ResumeMusic();
     }
 }
 
 void SdlAudio::rewindMusic() {
-    if (available_ && music_) {
+    if (isOpening()) {
+        pendingMusic_ = musicPath_.empty() ? Music::Stopped : Music::Playing;
+    } else if (available_ && music_) {
         Mix_HaltMusic();
         Mix_PlayMusic(music_, musicLoops_ ? -1 : 0);
     }
 }
 
 bool SdlAudio::isMusicPlaying() const {
+    if (isOpening()) {
+        return pendingMusic_ == Music::Playing; // as it will once the device is open
+    }
     return available_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 void SdlAudio::setMusicVolume(float volume) {
-    if (available_) {
+    if (isOpening()) {
+        pendingMusicVolume_ = mixerVolume(volume);
+    } else if (available_) {
         Mix_VolumeMusic(mixerVolume(volume));
     }
 }
@@ -205,7 +298,9 @@ void SdlAudio::stopAllEffects() {
 }
 
 void SdlAudio::preloadEffect(const std::string& path) {
-    if (available_) {
+    if (isOpening()) {
+        pendingPreloads_.push_back(path);
+    } else if (available_) {
         effectFor(path);
     }
 }

@@ -82,8 +82,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     if (!opened) {
         return nullptr;
     }
-    // Headless runs are tests and screenshots: they must neither need nor use a speaker.
-    backend->audio_ = std::make_unique<SdlAudio>(options.headless ? "dummy" : "");
+    // Headless runs are tests and screenshots: they must neither need nor use a speaker. A window's
+    // sound device opens beside the first frames, not before them.
+    backend->audio_ = options.headless ? std::make_unique<SdlAudio>("dummy")
+                                       : std::make_unique<SdlAudio>("", SdlAudio::Opening::InBackground);
     return backend;
 }
 
@@ -325,6 +327,7 @@ bool SdlBackend::readLastFrame(std::vector<std::uint8_t>& rgba) {
 }
 
 void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
+    audio_->settle();
     if (headless_) {
         return;
     }
@@ -354,7 +357,7 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         return false;
     }
     return glRenderer_ ? writeScreenPng(path, glRenderer_->readWidth(), glRenderer_->readHeight(), rgba)
-                       : writeScreenPng(path, renderer_->width(), renderer_->height(), rgba);
+                       : writeScreenPng(path, renderer_->pictureWidth(), renderer_->pictureHeight(), rgba);
 }
 
 double SdlBackend::now() const {

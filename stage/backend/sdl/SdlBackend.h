@@ -1,9 +1,11 @@
 #pragma once
-// The desktop platform: SDL2 for the window, drawing, input and sound. In a window the frame is
-// drawn at the size of the screen being emulated and shown fitted into a window that fits the
-// desktop, by SDL's renderer or by the GL renderer in the window's OpenGL ES 2 context. Headless, it
-// draws with SDL's software renderer on a picture in memory, or with the GL renderer on an EGL
-// pbuffer: no display, no window and no sound device are needed (sound goes to SDL's silent driver).
+// The desktop platform: SDL2 for the window, drawing, input and sound. A window fits the desktop;
+// the frame of the screen being emulated is fitted into it: drawn at the window's scale straight
+// into its pixels by SDL's software renderer, or drawn at its own size and stretched into the window
+// by SDL's GPU renderer or by the GL renderer in the window's OpenGL ES 2 context. The window's sound
+// device opens beside the first frames. Headless, it draws with SDL's software renderer on a picture
+// in memory, or with the GL renderer on an EGL pbuffer: no display, no window and no sound device
+// are needed (sound goes to SDL's silent driver).
 
 #include "stage/Backend.h"
 #include "stage/backend/gl/GlRenderer.h"
@@ -47,7 +49,8 @@ public:
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
     /// The window's events since the last call (none when headless). A window uncovered or
-    /// resized is drawn whole again. In a GL window the last finished frame is shown first.
+    /// resized is drawn whole again. In a GL window the last finished frame is shown first. Takes
+    /// up the sound device once it has opened.
     void pollEvents(std::vector<InputEvent>& out) override;
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on a steady clock since the backend was made.

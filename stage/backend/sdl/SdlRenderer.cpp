@@ -49,6 +49,13 @@ constexpr std::size_t kMostRegions = 8;
 constexpr int kMergeGap = 16;
 // Past this share of the frame, the whole frame is drawn as one region.
 constexpr double kWholeShare = 0.6;
+// A stretched copy of a picture is kept this many frames after its last draw.
+constexpr int kStretchKeptFrames = 60;
+// Past this many pixels of stretched copies the last frame did not draw, only its own are kept (2 MB).
+constexpr long kMostIdleStretchPixels = 512L * 1024;
+// Stretches up to this size are made at their first draw; larger ones only once they stand still,
+// so that a big picture zooming in makes no copy for each of its sizes.
+constexpr long kEagerStretchPixels = 256L * 256;
 
 SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
@@ -118,31 +125,6 @@ const int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
 // 63.99998 pixels wide in floats, and must not lose a column (the GL renderer cuts the same way).
 float wholePixels(float v) {
     return std::trunc(v + std::copysign(1e-3f, v));
-}
-
-// Two runs of 8-bit channels mixed channel by channel, each towards b by its weight (0-256). Every
-// sum fits 16 bits, so the compiler mixes many channels at once.
-void mixChannels(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
-                 const std::uint16_t* __restrict weights, std::uint8_t* __restrict out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint16_t f = weights[i];
-        out[i] = static_cast<std::uint8_t>(
-            static_cast<std::uint16_t>(static_cast<std::uint16_t>(a[i] * (256 - f)) +
-                                       static_cast<std::uint16_t>(b[i] * f)) >>
-            8);
-    }
-}
-
-// The same with one weight for the whole run.
-void mixChannels(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, std::uint16_t f,
-                 std::uint8_t* __restrict out, std::size_t count) {
-    const auto keep = static_cast<std::uint16_t>(256 - f);
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] =
-            static_cast<std::uint8_t>(static_cast<std::uint16_t>(static_cast<std::uint16_t>(a[i] * keep) +
-                                                                 static_cast<std::uint16_t>(b[i] * f)) >>
-                                      8);
-    }
 }
 
 // Seconds since the process started, or a negative number where the system does not say.
@@ -217,26 +199,75 @@ struct SdlRenderer::Recording {
     std::vector<SDL_Rect> damage;
     bool clipped = false;
     SDL_Rect clip{};
+    SDL_Rect area{}; // where the frame lands in the output, in the output's pixels
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool presentToWindow)
     : renderer_(renderer), width_(width), height_(height), presentToWindow_(presentToWindow),
+      textureFormat_(SDL_PIXELFORMAT_RGBA32), opaqueFormat_(SDL_PIXELFORMAT_RGBA32), outputHeight_(height),
       recording_(std::make_unique<Recording>()) {
     assert(renderer && width > 0 && height > 0);
-    if (presentToWindow_) {
+    recording_->area = SDL_Rect{0, 0, width, height};
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (presentToWindow_ && software) {
+        // The software renderer's window surface keeps what was shown: the frame is drawn straight
+        // into it at the window's scale, and only the changed part is sent.
+        direct_ = true;
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+            surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF) {
+            // Pictures in the window's own channel order take SDL's fast blends, not its general
+            // ones; opaque pictures in its very format are copied row by row.
+            textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+            opaqueFormat_ = surface->format->Amask == 0 ? surface->format->format : textureFormat_;
+        }
+        placeInOutput();
+    } else if (presentToWindow_) {
         target_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!target_) {
             STAGE_LOG_ERROR("backend", "cannot make a %dx%d frame target: %s", width, height, SDL_GetError());
         }
-        // A GPU's back buffer is undefined after a present; the software renderer's window surface
-        // keeps what was shown, so only the changed part of the frame need be copied to it again.
-        SDL_RendererInfo info;
-        windowKeepsPixels_ =
-            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     }
     // Untextured triangles blend with the renderer's draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::placeInOutput() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
+        outputHeight <= 0) {
+        return; // keeps the last place
+    }
+    const SDL_Rect area = fitted(outputWidth, outputHeight, width_, height_);
+    if (outputHeight == outputHeight_ && std::memcmp(&area, &recording_->area, sizeof area) == 0) {
+        return;
+    }
+    recording_->area = area;
+    outputHeight_ = outputHeight;
+    scale_ = std::min(static_cast<float>(outputWidth) / static_cast<float>(width_),
+                      static_cast<float>(outputHeight) / static_cast<float>(height_));
+    wholeNext_ = true;
+}
+
+AffineTransform SdlRenderer::toOutput(const AffineTransform& nodeToFrame) const {
+    if (scale_ == 1.0f && recording_->area.x == 0 &&
+        recording_->area.y + recording_->area.h == outputHeight_) {
+        return nodeToFrame;
+    }
+    // Frame pixels (y up) to the output's pixels, still y up: the frame's bottom row sits on the
+    // area's bottom edge.
+    const AffineTransform frameToOutput{
+        scale_,
+        0.0f,
+        0.0f,
+        scale_,
+        static_cast<float>(recording_->area.x),
+        static_cast<float>(outputHeight_ - recording_->area.y - recording_->area.h)};
+    return frameToOutput * nodeToFrame;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -257,7 +288,11 @@ void SdlRenderer::setMode(Mode mode) {
 }
 
 void SdlRenderer::beginFrame(int, int, Color4B clearColor) {
-    // The frame size is fixed when the backend is made; the director asks for the same one.
+    // The frame size is fixed when the backend is made; the director asks for the same one. A
+    // window may have changed its size since the last frame.
+    if (direct_) {
+        placeInOutput();
+    }
     recording_->commands.clear();
     clearColor_ = clearColor;
     clearClips();
@@ -270,10 +305,12 @@ void SdlRenderer::applyClip(const Rect* windowRect) {
         return;
     }
     // Whole pixels whose centres lie inside the rectangle; SDL's rows run down from the top.
-    int left = static_cast<int>(std::lround(windowRect->minX()));
-    int right = static_cast<int>(std::lround(windowRect->maxX()));
-    int top = height_ - static_cast<int>(std::lround(windowRect->maxY()));
-    int bottom = height_ - static_cast<int>(std::lround(windowRect->minY()));
+    auto at = [this](float v) { return static_cast<int>(std::lround(scale_ * v)); };
+    const int bottomEdge = recording_->area.y + recording_->area.h;
+    int left = recording_->area.x + at(windowRect->minX());
+    int right = recording_->area.x + at(windowRect->maxX());
+    int top = bottomEdge - at(windowRect->maxY());
+    int bottom = bottomEdge - at(windowRect->minY());
     recording.clip = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
@@ -283,12 +320,12 @@ void SdlRenderer::record(Command& command) {
     if (mode_ == Mode::Plain) {
         // The reference draws everything the way it comes, wherever it lands.
         command.clip = recording.clipped ? recording.clip : SDL_Rect{};
-        command.bounds = SDL_Rect{0, 0, width_, height_};
+        command.bounds = recording_->area;
         command.cover = SDL_Rect{};
         recording.commands.push_back(command);
         return;
     }
-    SDL_Rect limit{0, 0, width_, height_};
+    SDL_Rect limit = recording_->area;
     if (recording.clipped) {
         command.clip = recording.clip;
         limit = intersect(limit, recording.clip);
@@ -302,7 +339,8 @@ void SdlRenderer::record(Command& command) {
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
-                              const AffineTransform& nodeToWindow, Color4B tint) {
+                              const AffineTransform& nodeToFrame, Color4B tint) {
+    const AffineTransform nodeToWindow = toOutput(nodeToFrame);
     const auto* handle = dynamic_cast<const SdlTextureHandle*>(texture.getHandle());
     assert(handle && "drawTexture: the texture was made by another backend");
     if (!handle || texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0 || tint.a == 0) {
@@ -314,7 +352,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     // need triangles.
     float w = sourceRect.size.width;
     float h = sourceRect.size.height;
-    const float frameHeight = static_cast<float>(height_);
+    const float frameHeight = static_cast<float>(outputHeight_);
     Vec2 topLeft = nodeToWindow.apply({0, h});
     topLeft.y = frameHeight - topLeft.y;
     const Vec2 across{nodeToWindow.a, -nodeToWindow.b}; // the picture's rows, in SDL's pixels (y down)
@@ -370,8 +408,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
         static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
     command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
     if (upright && !unscaled && mode_ == Mode::Reuse) {
-        if (SDL_Texture* stretched = stretchedCopy(handle->texture(), handle->serial(), command.source, d)) {
-            // A stretched picture that stands still is stretched once and copied as it is after.
+        if (SDL_Texture* stretched =
+                stretchedCopy(handle->texture(), handle->serial(), handle->opaque(), command.source, d)) {
+            // A stretched picture is stretched once for its size and copied as it is after.
             command.texture = stretched;
             command.source = SDL_Rect{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)};
             command.kind = Command::Copy;
@@ -407,8 +446,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     record(command);
 }
 
-SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
-                                        const SDL_FRect& destination) {
+SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
+                                        const SDL_Rect& source, const SDL_FRect& destination) {
     const StretchKey key{serial,
                          {source.x, source.y, source.w, source.h, static_cast<int>(destination.w),
                           static_cast<int>(destination.h)}};
@@ -418,15 +457,13 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
         return nullptr;
     }
     Stretched& stretched = stretched_[key];
-    // Only a stretch the last frame drew too is kept: a picture that grows or shrinks from frame to
-    // frame would make a new one each time.
     const bool still = stretched.lastFrame >= framesFinished_ && stretched.lastFrame > 0;
     stretched.lastFrame = framesFinished_ + 1; // the frame being recorded
-    if (stretched.texture || !still) {
+    if (stretched.texture || (!still && static_cast<long>(width) * height > kEagerStretchPixels)) {
         return stretched.texture;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : textureFormat_,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         return nullptr; // drawn stretched each frame instead
     }
@@ -443,9 +480,19 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
     return texture;
 }
 
-void SdlRenderer::forgetStillStretches() {
+void SdlRenderer::forgetOldStretches() {
+    // A picture that breathes comes back to the sizes it had, so a stretch is kept a while after
+    // its last draw; past the budget only the last frame's stretches are kept.
+    long idlePixels = 0;
+    for (const auto& [key, stretched] : stretched_) {
+        if (stretched.lastFrame < framesFinished_ && stretched.texture) {
+            idlePixels += static_cast<long>(key.sizes[4]) * key.sizes[5];
+        }
+    }
+    const int oldest =
+        idlePixels > kMostIdleStretchPixels ? framesFinished_ : framesFinished_ - kStretchKeptFrames;
     for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (it->second.lastFrame < framesFinished_) {
+        if (it->second.lastFrame < oldest) {
             if (it->second.texture) {
                 SDL_DestroyTexture(it->second.texture);
             }
@@ -480,17 +527,18 @@ void SdlRenderer::drawSkewed(const Texture& texture, const Rect& sourceRect,
     SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = nodeToWindow.apply(corners[i].node);
-        points[i] = SDL_FPoint{p.x, static_cast<float>(height_) - p.y};
+        points[i] = SDL_FPoint{p.x, static_cast<float>(outputHeight_) - p.y};
         command.vertices[i] = SDL_Vertex{points[i], color, SDL_FPoint{corners[i].u, corners[i].v}};
     }
     command.bounds = pixelsAround(points, 4);
     record(command);
 }
 
-void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) {
+void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToFrame, Color4B color) {
     if (color.a == 0) {
         return; // paints nothing
     }
+    const AffineTransform nodeToWindow = toOutput(nodeToFrame);
     const Vec2 corners[4] = {{rect.minX(), rect.minY()},
                              {rect.maxX(), rect.minY()},
                              {rect.maxX(), rect.maxY()},
@@ -502,7 +550,7 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow
     SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = nodeToWindow.apply(corners[i]);
-        points[i] = SDL_FPoint{p.x, static_cast<float>(height_) - p.y};
+        points[i] = SDL_FPoint{p.x, static_cast<float>(outputHeight_) - p.y};
         command.vertices[i] = SDL_Vertex{points[i], sdl, SDL_FPoint{0, 0}};
     }
     command.bounds = pixelsAround(points, 4);
@@ -548,7 +596,7 @@ void SdlRenderer::run(const Command& command) {
 
 void SdlRenderer::addDamage(const SDL_Rect& rect) {
     std::vector<SDL_Rect>& damage = recording_->damage;
-    SDL_Rect grown = intersect(rect, SDL_Rect{0, 0, width_, height_});
+    SDL_Rect grown = intersect(rect, recording_->area);
     if (isEmpty(grown)) {
         return;
     }
@@ -605,7 +653,7 @@ void SdlRenderer::growOverCutCopies() {
 void SdlRenderer::findDamage() {
     Recording& recording = *recording_;
     recording.damage.clear();
-    const SDL_Rect whole{0, 0, width_, height_};
+    const SDL_Rect& whole = recording_->area;
     if (wholeNext_ || std::memcmp(&clearColor_, &previousClearColor_, sizeof clearColor_) != 0) {
         recording.damage.push_back(whole);
         return;
@@ -624,20 +672,60 @@ void SdlRenderer::findDamage() {
     while (tail < n - head && tail < m - head && now[n - 1 - tail].sameAs(before[m - 1 - tail])) {
         ++tail;
     }
-    if (n - tail - head == m - tail - head) {
-        for (std::size_t i = head; i < n - tail; ++i) {
-            if (!now[i].sameAs(before[i])) {
-                addDamage(now[i].bounds);
-                addDamage(before[i].bounds);
+    // In between, the two frames' draws are lined up: a draw that matches one a few places on
+    // in the other frame marks the ones skipped on either side as added or gone, so a picture that
+    // appears or goes does not make every draw after it count as changed. The pixels no added or
+    // gone draw touches get the same draws in the same order as before.
+    const std::size_t nowEnd = n - tail;
+    const std::size_t beforeEnd = m - tail;
+    std::size_t i = head;
+    std::size_t j = head;
+    // Each search looks this far ahead on either side, and all the searches together are bounded:
+    // a frame whose draws all changed is drawn whole without a search for each.
+    constexpr std::size_t kLookAhead = 8;
+    long searchBudget = static_cast<long>(nowEnd - head + beforeEnd - head) * 16;
+    while (i < nowEnd && j < beforeEnd && searchBudget > 0) {
+        if (now[i].sameAs(before[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The nearest pair that matches again, fewest draws skipped first.
+        std::size_t skipNow = 1;
+        std::size_t skipBefore = 1;
+        bool found = false;
+        for (std::size_t skipped = 1; skipped <= 2 * kLookAhead && !found; ++skipped) {
+            for (std::size_t a = 0; a <= skipped && !found; ++a) {
+                const std::size_t b = skipped - a;
+                if (a > kLookAhead || b > kLookAhead || i + a >= nowEnd || j + b >= beforeEnd) {
+                    continue;
+                }
+                --searchBudget;
+                if (now[i + a].sameAs(before[j + b])) {
+                    skipNow = a;
+                    skipBefore = b;
+                    found = true;
+                }
             }
         }
-    } else {
-        for (std::size_t i = head; i < n - tail; ++i) {
-            addDamage(now[i].bounds);
+        if (!found) {
+            skipNow = 1; // changed in place
+            skipBefore = 1;
         }
-        for (std::size_t i = head; i < m - tail; ++i) {
-            addDamage(before[i].bounds);
+        for (std::size_t k = 0; k < skipNow; ++k) {
+            addDamage(now[i + k].bounds);
         }
+        for (std::size_t k = 0; k < skipBefore; ++k) {
+            addDamage(before[j + k].bounds);
+        }
+        i += skipNow;
+        j += skipBefore;
+    }
+    for (; i < nowEnd; ++i) {
+        addDamage(now[i].bounds);
+    }
+    for (; j < beforeEnd; ++j) {
+        addDamage(before[j].bounds);
     }
     growOverCutCopies();
     long damaged = 0;
@@ -695,18 +783,30 @@ void SdlRenderer::endFrame() {
     if (target_) {
         SDL_SetRenderTarget(renderer_, target_);
     }
+    if (direct_ && (wholeNext_ || mode_ == Mode::Plain)) {
+        // The bars beside the frame.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (mode_ == Mode::Plain) {
         // Every draw as it came, over a cleared frame, each under its own clip.
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-        SDL_RenderClear(renderer_);
+        if (direct_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &recording_->area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
         for (const Command& command : recording.commands) {
-            SDL_RenderSetClipRect(renderer_, command.clipped ? &command.clip : nullptr);
+            SDL_RenderSetClipRect(renderer_, command.clipped ? &command.clip : &recording_->area);
             run(command);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
-        pixelsDrawn_ = static_cast<long>(width_) * height_;
-        recording.damage.assign(1, SDL_Rect{0, 0, width_, height_});
+        pixelsDrawn_ = area(recording_->area);
+        recording.damage.assign(1, recording_->area);
         showWhole_ = true;
     } else {
         findDamage();
@@ -719,7 +819,7 @@ void SdlRenderer::endFrame() {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     wholeNext_ = false;
-    forgetStillStretches();
+    forgetOldStretches();
     previousClearColor_ = clearColor_;
     recording.previous.swap(recording.commands);
     if (recording.damage.empty()) {
@@ -735,6 +835,18 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::show() {
+    if (direct_) {
+        SDL_RenderFlush(renderer_);
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (showWhole_) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            const std::vector<SDL_Rect>& damage = recording_->damage;
+            SDL_UpdateWindowSurfaceRects(window, damage.data(), static_cast<int>(damage.size()));
+        }
+        showWhole_ = false;
+        return;
+    }
     if (!target_) {
         SDL_RenderFlush(renderer_);
         return;
@@ -743,16 +855,7 @@ void SdlRenderer::show() {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    if (outputWidth != shownWidth_ || outputHeight != shownHeight_) {
-        showWhole_ = true;
-        shownWidth_ = outputWidth;
-        shownHeight_ = outputHeight;
-    }
     const SDL_Rect shown = fitted(outputWidth, outputHeight, width_, height_);
-    if (windowKeepsPixels_ && stretchIntoWindow(shown)) {
-        showWhole_ = false;
-        return;
-    }
     SDL_RenderSetClipRect(renderer_, nullptr); // the whole window shows the frame
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -761,126 +864,38 @@ void SdlRenderer::show() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlRenderer::stretchIntoWindow(const SDL_Rect& shown) {
-    // SDL's stretch cut to a region samples the frame a fraction of a pixel away from the whole
-    // stretch around it, which leaves seams; this stretch gives every window pixel the same value
-    // whatever region it is drawn for, so only the changed part of the window is drawn and sent.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || shown.w <= 0 ||
-        shown.h <= 0) {
-        return false;
-    }
-    if (showWhole_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_); // the bars beside the frame
-    }
-    SDL_RenderFlush(renderer_);
-    // Where each window column and row samples the frame: the first of two frame pixels and the
-    // weight of the second (0-256), from the centres of the window's pixels.
-    if (static_cast<int>(columns_.size()) != shown.w || static_cast<int>(rows_.size()) != shown.h) {
-        auto sample = [](int count, int frameCount, std::vector<Sample>& out) {
-            out.resize(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                const double at = std::clamp((i + 0.5) * frameCount / count - 0.5, 0.0, frameCount - 1.0);
-                const int first = static_cast<int>(at);
-                out[static_cast<std::size_t>(i)] = Sample{first, std::min(first + 1, frameCount - 1),
-                                                          static_cast<std::uint32_t>((at - first) * 256.0)};
-            }
-        };
-        sample(shown.w, width_, columns_);
-        sample(shown.h, height_, rows_);
-        columnWeights_.resize(columns_.size() * 4);
-        for (std::size_t x = 0; x < columns_.size(); ++x) {
-            std::fill_n(&columnWeights_[x * 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
-        }
-        leftPixels_.resize(columns_.size());
-        rightPixels_.resize(columns_.size());
-    }
-    std::vector<SDL_Rect> windowRects;
-    const std::vector<SDL_Rect> whole{SDL_Rect{0, 0, width_, height_}};
-    for (const SDL_Rect& region : showWhole_ ? whole : recording_->damage) {
-        // The window pixels whose samples reach into the region.
-        const double toWindowX = static_cast<double>(shown.w) / width_;
-        const double toWindowY = static_cast<double>(shown.h) / height_;
-        const int x0 = std::max(0, static_cast<int>(std::floor((region.x - 1) * toWindowX)) - 1);
-        const int y0 = std::max(0, static_cast<int>(std::floor((region.y - 1) * toWindowY)) - 1);
-        const int x1 =
-            std::min(shown.w, static_cast<int>(std::ceil((region.x + region.w + 1) * toWindowX)) + 1);
-        const int y1 =
-            std::min(shown.h, static_cast<int>(std::ceil((region.y + region.h + 1) * toWindowY)) + 1);
-        if (x0 >= x1 || y0 >= y1) {
-            continue;
-        }
-        // The frame pixels those samples read.
-        const int fx0 = columns_[static_cast<std::size_t>(x0)].first;
-        const int fy0 = rows_[static_cast<std::size_t>(y0)].first;
-        const SDL_Rect read{fx0, fy0, columns_[static_cast<std::size_t>(x1 - 1)].second + 1 - fx0,
-                            rows_[static_cast<std::size_t>(y1 - 1)].second + 1 - fy0};
-        frameCopy_.resize(static_cast<std::size_t>(read.w) * static_cast<std::size_t>(read.h));
-        SDL_SetRenderTarget(renderer_, target_);
-        const int result =
-            SDL_RenderReadPixels(renderer_, &read, surface->format->format, frameCopy_.data(), read.w * 4);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (result != 0) {
-            return false;
-        }
-        for (int y = y0; y < y1; ++y) {
-            const Sample& row = rows_[static_cast<std::size_t>(y)];
-            const std::uint32_t* top = &frameCopy_[static_cast<std::size_t>(row.first - fy0) * read.w];
-            const std::uint32_t* bottom = &frameCopy_[static_cast<std::size_t>(row.second - fy0) * read.w];
-            // Down first, once for each frame pixel the row reads; then across for each window pixel.
-            const std::uint32_t* mixed = top;
-            if (row.weight != 0) {
-                mixedRow_.resize(static_cast<std::size_t>(read.w));
-                mixChannels(
-                    reinterpret_cast<const std::uint8_t*>(top), reinterpret_cast<const std::uint8_t*>(bottom),
-                    static_cast<std::uint16_t>(row.weight), reinterpret_cast<std::uint8_t*>(mixedRow_.data()),
-                    static_cast<std::size_t>(read.w) * 4);
-                mixed = mixedRow_.data();
-            }
-            // The two frame pixels of each window pixel side by side, so that the mix runs straight.
-            for (int x = x0; x < x1; ++x) {
-                const Sample& column = columns_[static_cast<std::size_t>(x)];
-                leftPixels_[static_cast<std::size_t>(x - x0)] = mixed[column.first - fx0];
-                rightPixels_[static_cast<std::size_t>(x - x0)] = mixed[column.second - fx0];
-            }
-            auto* out =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch) +
-                shown.x;
-            mixChannels(reinterpret_cast<const std::uint8_t*>(leftPixels_.data()),
-                        reinterpret_cast<const std::uint8_t*>(rightPixels_.data()),
-                        &columnWeights_[static_cast<std::size_t>(x0) * 4],
-                        reinterpret_cast<std::uint8_t*>(out + x0), static_cast<std::size_t>(x1 - x0) * 4);
-        }
-        windowRects.push_back(SDL_Rect{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0});
-    }
-    if (showWhole_) {
-        SDL_UpdateWindowSurface(window);
-    } else if (!windowRects.empty()) {
-        SDL_UpdateWindowSurfaceRects(window, windowRects.data(), static_cast<int>(windowRects.size()));
-    }
-    return true;
+int SdlRenderer::pictureWidth() const {
+    return direct_ ? recording_->area.w : width_;
+}
+
+int SdlRenderer::pictureHeight() const {
+    return direct_ ? recording_->area.h : height_;
 }
 
 std::unique_ptr<TextureHandle> SdlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) {
-        STAGE_LOG_ERROR("backend", "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
-    if (SDL_UpdateTexture(texture, nullptr, rgba, width * 4) != 0) {
-        STAGE_LOG_ERROR("backend", "cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
     bool opaque = true;
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     for (std::size_t alpha = 3; alpha < size && opaque; alpha += 4) {
         opaque = rgba[alpha] == 255;
+    }
+    const std::uint32_t format = opaque ? opaqueFormat_ : textureFormat_;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        STAGE_LOG_ERROR("backend", "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    const void* pixels = rgba;
+    std::vector<std::uint8_t> reordered;
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        reordered.resize(size);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, reordered.data(),
+                          width * 4);
+        pixels = reordered.data();
+    }
+    if (SDL_UpdateTexture(texture, nullptr, pixels, width * 4) != 0) {
+        STAGE_LOG_ERROR("backend", "cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
+        SDL_DestroyTexture(texture);
+        return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -891,13 +906,14 @@ bool SdlRenderer::readLastFrame(std::vector<std::uint8_t>& rgba) {
     if (framesFinished_ == 0) {
         return false;
     }
-    rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    // A software window holds the frame at its own scale; otherwise it is the target or the surface.
+    const SDL_Rect whole = direct_ ? recording_->area : SDL_Rect{0, 0, width_, height_};
+    rgba.assign(static_cast<std::size_t>(whole.w) * static_cast<std::size_t>(whole.h) * 4, 0);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (target_) {
         SDL_SetRenderTarget(renderer_, target_);
     }
-    SDL_Rect whole{0, 0, width_, height_};
-    int result = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4);
+    int result = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, rgba.data(), whole.w * 4);
     if (target_) {
         SDL_SetRenderTarget(renderer_, previous);
     }

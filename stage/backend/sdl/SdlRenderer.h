@@ -1,9 +1,11 @@
 #pragma once
 // Draws with SDL2's renderer. Pictures under a move or a scale are plain copies, under a rotation or
 // a flip rotated copies; skewed pictures and all rectangles are pairs of triangles
-// (SDL_RenderGeometry). The frame is drawn into an off-screen picture of the frame size: in a window
-// it is then fitted (letter-boxed) into the window, off-screen it is the surface itself. Either way
-// the last finished frame can be read back for screenshots.
+// (SDL_RenderGeometry). Off-screen the frame is drawn on the surface itself. In a window of SDL's
+// software renderer it is drawn straight into the window's pixels at the scale that fits it
+// (letter-boxed), so nothing is stretched after; a GPU's window gets the frame drawn into a picture
+// of the frame size, which the GPU fits into the window. Either way the last finished frame can be
+// read back for screenshots.
 //
 // A frame's draws are recorded and only run at its end, against the previous frame's: where both
 // frames drew the same things in the same order the pixels are already there, so only the regions
@@ -41,21 +43,22 @@ public:
         Plain  ///< every frame cleared and drawn whole, every picture through SDL's general copy
     };
 
-    /// Draws with renderer (not owned; it must outlive this object) into frames of width x height
-    /// pixels. With presentToWindow the frames go through a target texture and are shown in the
-    /// renderer's window; otherwise the renderer draws on its own surface. Check isUsable().
+    /// Draws with renderer (not owned; it must outlive this object) frames of width x height
+    /// pixels. With presentToWindow the frames are shown in the renderer's window (drawn into it at
+    /// its scale by the software renderer, through a target texture by a GPU's); otherwise the
+    /// renderer draws on its own surface. Check isUsable().
     SdlRenderer(SDL_Renderer* renderer, int width, int height, bool presentToWindow);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     /// False when the frame target could not be made (the reason is logged).
-    bool isUsable() const { return renderer_ && (!presentToWindow_ || target_); }
+    bool isUsable() const { return renderer_ && (!presentToWindow_ || direct_ || target_); }
 
     void beginFrame(int width, int height, Color4B clearColor) override;
-    void drawTexture(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
+    void drawTexture(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToFrame,
                      Color4B tint) override;
-    void fillRect(const Rect& rect, const AffineTransform& nodeToWindow, Color4B color) override;
+    void fillRect(const Rect& rect, const AffineTransform& nodeToFrame, Color4B color) override;
     void endFrame() override;
 
     /// Chooses how the frames that follow are drawn (Reuse by default); the next one is drawn whole.
@@ -67,9 +70,13 @@ public:
     /// Uploads straight RGBA pixels (row 0 at the top); null (and a log line) when SDL refuses.
     [[nodiscard]] std::unique_ptr<TextureHandle> createTexture(int width, int height,
                                                                const std::uint8_t* rgba);
-    /// The last finished frame as RGBA rows, top row first; false when no frame was finished yet or
-    /// SDL cannot read it back.
+    /// The last finished frame as RGBA rows of pictureWidth() x pictureHeight(), top row first;
+    /// false when no frame was finished yet or SDL cannot read it back.
     [[nodiscard]] bool readLastFrame(std::vector<std::uint8_t>& rgba);
+    /// The size of the pictures readLastFrame gives: the frame's, or in a software window the part
+    /// of the window the frame is drawn at.
+    int pictureWidth() const;
+    int pictureHeight() const;
     /// Frames finished so far.
     int framesFinished() const { return framesFinished_; }
     /// Frames that changed something and were shown (or, off-screen, drawn) so far.
@@ -94,14 +101,14 @@ private:
         }
     };
     struct Stretched {
-        SDL_Texture* texture = nullptr; // made once the stretch stands still
+        SDL_Texture* texture = nullptr; // at the first draw, or the second in a row when large
         int lastFrame = 0;              // the last frame (counted from 1) that drew it
     };
 
     void record(Command& command);
-    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, const SDL_Rect& source,
-                               const SDL_FRect& destination);
-    void forgetStillStretches();
+    SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
+                               const SDL_Rect& source, const SDL_FRect& destination);
+    void forgetOldStretches();
     void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
                     Color4B tint);
     void addDamage(const SDL_Rect& rect);
@@ -110,14 +117,21 @@ private:
     void drawRegion(const SDL_Rect& region);
     void run(const Command& command);
     void show();
-    bool stretchIntoWindow(const SDL_Rect& shown);
+    /// Fits the frame into the renderer's output as it is now; a new place draws the next frame whole.
+    void placeInOutput();
+    /// nodeToFrame followed by the frame's place in the output (still y up).
+    AffineTransform toOutput(const AffineTransform& nodeToFrame) const;
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
     int width_;
     int height_;
     bool presentToWindow_;
-    bool windowKeepsPixels_ = false; // the software renderer's window surface outlives a present
+    bool direct_ = false;         // drawn straight into a software window's surface
+    std::uint32_t textureFormat_; // SDL's pixel format of the pictures
+    std::uint32_t opaqueFormat_;  // and of the pictures without a transparent pixel
+    float scale_ = 1.0f;          // output pixels to a frame pixel
+    int outputHeight_;            // the output's height in pixels
     Mode mode_ = Mode::Reuse;
     bool wholeNext_ = true;
     int framesFinished_ = 0;
@@ -126,22 +140,8 @@ private:
     Color4B clearColor_{};
     Color4B previousClearColor_{};
     bool showWhole_ = true;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
     std::unique_ptr<Recording> recording_;
     std::map<StretchKey, Stretched> stretched_;
-    struct Sample {
-        int first;            // the frame pixel before the window pixel's centre
-        int second;           // and after it
-        std::uint32_t weight; // of the second, 0-256
-    };
-    std::vector<Sample> columns_; // for each column of the frame shown in the window
-    std::vector<Sample> rows_;
-    std::vector<std::uint32_t> frameCopy_;     // the frame pixels a window stretch reads
-    std::vector<std::uint32_t> mixedRow_;      // one row of them mixed with the next
-    std::vector<std::uint16_t> columnWeights_; // columns_' weights, one for each channel
-    std::vector<std::uint32_t> leftPixels_;    // the mixed row's pixels before each window column
-    std::vector<std::uint32_t> rightPixels_;   // and after it
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

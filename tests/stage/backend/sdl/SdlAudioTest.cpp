@@ -146,4 +146,73 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceEverythingIsSilent) {
     EXPECT_EQ(warnings_.size(), 1u);
 }
 
+// What is asked for while the device opens in the background happens once it is open.
+TEST_F(SdlAudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
+    using Opening = stage::SdlAudio::Opening;
+    struct Case {
+        const char* name;
+        std::vector<const char*> calls; // before the opening is taken up
+        bool playing;                   // while opening, and once open
+        bool playingAfterRewind;
+    };
+    const std::vector<Case> cases = {
+        {"played", {"play"}, true, true},
+        {"played then paused", {"play", "pause"}, false, true},
+        {"paused then resumed", {"play", "pause", "resume"}, true, true},
+        {"played then stopped", {"play", "stop"}, false, true},
+        {"stopped then rewound", {"play", "stop", "rewind"}, true, true},
+        {"nothing asked", {"pause", "resume", "rewind"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage::SdlAudio audio("dummy", Opening::InBackground);
+        EXPECT_FALSE(audio.isAvailable());
+        audio.setMusicVolume(0.25f);
+        audio.preloadEffect(tone_);
+        EXPECT_EQ(audio.playEffect(tone_, false), 0u); // too early: nothing plays
+        for (const std::string call : c.calls) {
+            if (call == "play") {
+                audio.playMusic(tone_, true);
+            } else if (call == "pause") {
+                audio.pauseMusic();
+            } else if (call == "resume") {
+                audio.resumeMusic();
+            } else if (call == "stop") {
+                audio.stopMusic();
+            } else {
+                audio.rewindMusic();
+            }
+        }
+        EXPECT_EQ(audio.isMusicPlaying(), c.playing);
+        ASSERT_TRUE(audio.waitUntilOpened());
+        EXPECT_FALSE(audio.isOpening());
+        EXPECT_EQ(audio.isMusicPlaying(), c.playing);
+        audio.rewindMusic();
+        EXPECT_EQ(audio.isMusicPlaying(), c.playingAfterRewind);
+        EXPECT_NE(audio.playEffect(tone_, false), 0u);
+    }
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SdlAudioTest, ABackgroundOpeningThatFailsIsReportedOnceAndStaysSilent) {
+    stage::SdlAudio audio("no-such-driver", stage::SdlAudio::Opening::InBackground);
+    audio.playMusic(tone_, true);
+    while (audio.isOpening()) {
+        audio.settle(); // as the frames do
+    }
+    EXPECT_FALSE(audio.isAvailable());
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_EQ(audio.playEffect(tone_, false), 0u);
+    EXPECT_FALSE(audio.waitUntilOpened());
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("no sound device"), std::string::npos);
+}
+
+TEST_F(SdlAudioTest, ADeviceStillOpeningIsClosedCleanly) {
+    // Made and dropped at once: the opener is waited for and what it opened is closed again.
+    { stage::SdlAudio audio("dummy", stage::SdlAudio::Opening::InBackground); }
+    stage::SdlAudio again("dummy");
+    EXPECT_TRUE(again.isAvailable());
+}
+
 } // namespace

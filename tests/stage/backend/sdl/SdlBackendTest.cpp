@@ -58,14 +58,14 @@ protected:
         }
     }
 
-    void install(bool headless) {
+    void install(bool headless, stage::Size frame = {kWidth, kHeight}) {
         stage::Director& director = stage::Director::getInstance();
         director.reset();
-        auto backend = stage::SdlBackend::create({{kWidth, kHeight}, headless, "test"});
+        auto backend = stage::SdlBackend::create({frame, headless, "test"});
         ASSERT_NE(backend, nullptr);
         backend_ = backend.get();
         director.setBackend(std::move(backend));
-        director.setDesignResolutionSize(kWidth, kHeight, stage::ResolutionPolicy::FixedWidth);
+        director.setDesignResolutionSize(frame.width, frame.height, stage::ResolutionPolicy::FixedWidth);
         director.setClearColor({0, 0, 255, 255});
         scene_ = stage::Scene::create();
         director.runWithScene(scene_);
@@ -75,6 +75,22 @@ protected:
         stage::Director::getInstance().mainLoopWithDelta(0.0f);
         ASSERT_TRUE(backend_->readLastFrame(frame_));
         ASSERT_EQ(frame_.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    }
+
+    // A window of SDL's off-screen video driver, drawn in software as on a machine without a GPU.
+    void installWindow(stage::Size frame) {
+        const char* const settings[][2] = {{"SDL_VIDEODRIVER", "offscreen"},
+                                           {"SDL_RENDER_DRIVER", "software"},
+                                           {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+                                           {"SDL_AUDIODRIVER", "dummy"}};
+        // The headless backend of SetUp goes first: its SDL threads must not see the environment
+        // change.
+        stage::Director::getInstance().reset();
+        for (const auto& setting : settings) {
+            ::setenv(setting[0], setting[1], 1);
+            environmentSet_.push_back(setting[0]);
+        }
+        install(false, frame);
     }
 
     // The frame's pixel at (x, y) with y up from the bottom row, as the scene sees it.
@@ -288,19 +304,9 @@ TEST_F(SdlBackendTest, TexturesMayOutliveTheBackend) {
 }
 
 TEST_F(SdlBackendTest, AWindowShowsTheFrameAndReadsItBack) {
-    // SDL's off-screen video driver gives a real window path (target texture, letter-boxing)
-    // without a display. Software drawing keeps Mesa (and its leaks at exit) out of the test.
-    const char* const settings[][2] = {{"SDL_VIDEODRIVER", "offscreen"},
-                                       {"SDL_RENDER_DRIVER", "software"},
-                                       {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
-                                       {"SDL_AUDIODRIVER", "dummy"}};
-    // The headless backend of SetUp goes first: its SDL threads must not see the environment change.
-    stage::Director::getInstance().reset();
-    for (const auto& setting : settings) {
-        ::setenv(setting[0], setting[1], 1);
-        environmentSet_.push_back(setting[0]);
-    }
-    install(false);
+    // SDL's off-screen video driver gives a real window path without a display. Software drawing
+    // keeps Mesa (and its leaks at exit) out of the test.
+    installWindow({kWidth, kHeight});
     ASSERT_FALSE(backend_->isHeadless());
     EXPECT_EQ(backend_->frameSize(), stage::Size(kWidth, kHeight));
 
@@ -310,6 +316,100 @@ TEST_F(SdlBackendTest, AWindowShowsTheFrameAndReadsItBack) {
     drawFrame();
     EXPECT_TRUE(near(at(15, 25), kRed));
     EXPECT_TRUE(near(at(15, 35), kBlue));
+}
+
+TEST_F(SdlBackendTest, APictureAddedAmongOthersRedrawsOnlyWhereItAndWhatChangedLie) {
+    // A row of squares down the left, one that moves at the end of the draws; then a square is
+    // added among the first ones. The draws after the new one are the same as before, only later in
+    // the frame: they must not count as changed.
+    std::vector<stage::ColorLayer*> squares;
+    for (int i = 0; i < 8; ++i) {
+        stage::ColorLayer* square = stage::ColorLayer::create({255, 0, 0, 255}, 20, 20);
+        square->setPosition(4, 4 + 24 * i);
+        scene_->addChild(square, i * 2);
+        squares.push_back(square);
+    }
+    stage::ColorLayer* moving = stage::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+    moving->setPosition(80, 10);
+    scene_->addChild(moving, 100);
+    stage::SdlRenderer& renderer = static_cast<stage::SdlRenderer&>(backend_->renderer());
+    drawFrame();
+    drawFrame();
+    ASSERT_EQ(renderer.pixelsDrawnLastFrame(), 0); // nothing changed
+
+    stage::ColorLayer* added = stage::ColorLayer::create({255, 255, 255, 255}, 8, 8);
+    added->setPosition(40, 100);
+    scene_->addChild(added, 3); // drawn after the second square
+    moving->setPosition(80, 30);
+    drawFrame();
+    EXPECT_GT(renderer.pixelsDrawnLastFrame(), 0);
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), kWidth * kHeight / 8);
+    EXPECT_TRUE(near(at(44, 104), kWhite));
+    EXPECT_TRUE(near(at(84, 34), kGreen));
+    EXPECT_TRUE(near(at(84, 14), kBlue));
+
+    // And one gone, with another added elsewhere in the same frame.
+    squares[5]->removeFromParent();
+    stage::ColorLayer* late = stage::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+    late->setPosition(60, 150);
+    scene_->addChild(late, 50);
+    drawFrame();
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), kWidth * kHeight / 8);
+    const std::vector<std::uint8_t> reused = frame_;
+    renderer.setMode(stage::SdlRenderer::Mode::Plain);
+    drawFrame();
+    EXPECT_EQ(frame_, reused);
+    EXPECT_TRUE(near(at(8, 4 + 24 * 5 + 4), kBlue));
+    EXPECT_TRUE(near(at(8, 4 + 24 * 4 + 4), kRed));
+}
+
+TEST_F(SdlBackendTest, AWindowSmallerThanTheFrameDrawsItAtItsScaleAndRedrawsWhatMoved) {
+    // Too tall for the off-screen driver's display: the window is a fraction of the frame, and the
+    // frame is drawn into it at that scale.
+    constexpr float kFrameWidth = 400;
+    constexpr float kFrameHeight = 2400;
+    installWindow({kFrameWidth, kFrameHeight});
+    stage::ColorLayer* block = stage::ColorLayer::create({255, 0, 0, 255}, 200, 400);
+    block->setPosition(100, 400);
+    scene_->addChild(block);
+    stage::SdlRenderer& renderer = static_cast<stage::SdlRenderer&>(backend_->renderer());
+    std::vector<std::uint8_t> picture;
+    auto draw = [&] {
+        stage::Director::getInstance().mainLoopWithDelta(0.0f);
+        ASSERT_TRUE(backend_->readLastFrame(picture));
+    };
+    draw();
+    const int width = renderer.pictureWidth();
+    const int height = renderer.pictureHeight();
+    ASSERT_LT(width, kFrameWidth);
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(width * height * 4));
+    const float scale = static_cast<float>(width) / kFrameWidth;
+    EXPECT_NEAR(static_cast<float>(height) / kFrameHeight, scale, 0.01f);
+    // The picture's pixel under the frame's point (x, y), y up.
+    auto at = [&](float x, float y) {
+        const int px = static_cast<int>(x * scale);
+        const int py = height - 1 - static_cast<int>(y * scale);
+        const std::size_t i =
+            (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) *
+            4;
+        return Rgba{picture[i], picture[i + 1], picture[i + 2], picture[i + 3]};
+    };
+    EXPECT_TRUE(near(at(200, 600), kRed));
+    EXPECT_TRUE(near(at(200, 200), kBlue));
+    EXPECT_TRUE(near(at(350, 2300), kBlue));
+
+    // Only the changed part is drawn again: the old place is cleared, the new one filled.
+    block->setPosition(150, 1800);
+    draw();
+    EXPECT_GT(renderer.pixelsDrawnLastFrame(), 0);
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), static_cast<long>(width) * height);
+    EXPECT_TRUE(near(at(200, 600), kBlue));
+    EXPECT_TRUE(near(at(250, 2000), kRed));
+    // As the frame drawn whole from nothing has it.
+    std::vector<std::uint8_t> reused = picture;
+    renderer.invalidate();
+    draw();
+    EXPECT_EQ(picture, reused);
 }
 
 TEST(SdlBackendOptionsTest, AnImpossibleScreenIsRefused) {
