@@ -151,9 +151,10 @@ public:
     void mainBtCallback(stage::Widget* sender, stage::WidgetTouchEvent event);
     /// Press feedback of a skill picture: smaller while pressed.
     void scaleAction(stage::WidgetTouchEvent event, stage::Widget* widget);
-    /// Arms the skills whose flag is true (taking one of each) after returning the armed ones.
+    /// Arms the skills whose flag is true and disarms the others; nothing leaves the stock until the
+    /// shot carrying a skill leaves (cleanUseSkillFlag). The HUD counts an armed skill as taken.
     void changeUseSkillFlag(bool bomb, bool fire, bool rainbow);
-    /// Disarms every skill without returning it: the shot has spent it.
+    /// A shot has left: the skills armed on it leave the stock (one each), and none is armed.
     void cleanUseSkillFlag();
     /// Opens the skill purchase dialog for skillId.
     void addBuyUi(int skillId);
@@ -206,7 +207,7 @@ private:
     void advance(LevelMoment moment);
     void enterPhase(LevelPhase phase);
     void closePlayDialogs();
-    void returnArmedSkills();
+    void disarmSkills();
     void showWin();
     int countUncoveredTiles() const;
     void playEffect(const char* name);
