@@ -564,6 +564,11 @@ void GameBubbleshooterLayer::advance(LevelMoment moment) {
     case LevelStep::Lock:
         return;
     case LevelStep::Complete:
+        // The goal is met: the stars the score has earned are stored now, so a game closed while
+        // the completion sequence runs keeps the win; the result stores what the throws add.
+        if (const int stars = getStarNum(); stars >= 1) {
+            saveData(stars);
+        }
         board_->getRuleLogic()->completiong();
         return;
     case LevelStep::Win:

@@ -112,7 +112,9 @@ public:
     void refreshShow();
     /// n goal objects landed (0 re-checks, negative takes back); completes the level at the goal.
     void addGainGoalNumber(int n);
-    /// Stores the won level's best score, stars and the next unlocked level.
+    /// Stores the won level's best score, stars and the next unlocked level; it only raises them, so
+    /// it runs when the goal is met (a game closed during the completion keeps the win) and again
+    /// at the result.
     void saveData(int stars);
     /// Tile goals: counts the tiles no bubble covers.
     void checkGameCollect();
