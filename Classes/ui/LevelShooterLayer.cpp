@@ -13,6 +13,7 @@
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
 #include "stage/ScaleActions.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -253,7 +254,27 @@ void LevelShooterLayer::goToMainScene(stage::Ref*) {
 }
 
 void LevelShooterLayer::showGift(float) {
+    // The box comes a moment after the map opens. A player who has chosen a level or opened a
+    // dialog by then has taken the map's next step (a chosen level brings its own box): this box
+    // would stand over that dialog, so it does not come.
+    if (hasOpenDialog()) {
+        STAGE_LOG_DEBUG("map", "the gift box due on opening does not come: a dialog is open");
+        GlobalData::sharedGlobalData()->setGiftShow(false);
+        return;
+    }
     goToMainScene(nullptr);
+}
+
+bool LevelShooterLayer::hasOpenDialog() const {
+    if (getSelectedLayer() || (mainScene_ && mainScene_->getFreeCoins())) {
+        return true;
+    }
+    const auto isDialog = [](const stage::Node* node) {
+        return dynamic_cast<const BuyTool*>(node) || dynamic_cast<const Giftbox*>(node);
+    };
+    const stage::Scene* running = stage::Director::getInstance().getRunningScene();
+    return std::any_of(getChildren().begin(), getChildren().end(), isDialog) ||
+           (running && std::any_of(running->getChildren().begin(), running->getChildren().end(), isDialog));
 }
 
 LevelBubbleeSelected* LevelShooterLayer::getSelectedLayer() const {
