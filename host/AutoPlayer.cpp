@@ -45,9 +45,9 @@ void AutoPlayer::shoot(stage::Scene& scene) {
     if (!level) {
         return;
     }
-    const float shift = level->getBoard() ? level->getBoard()->getSideBarShift() : 0.0f;
+    const stage::Vec2 shift = level->getBoard() ? level->getBoard()->getBoardOrigin() : stage::Vec2{};
     const float x = static_cast<float>(erand48(random_));
     const float y = static_cast<float>(erand48(random_));
-    finger_.tap(
-        {shift + aimArea_.minX() + x * aimArea_.size.width, aimArea_.minY() + y * aimArea_.size.height});
+    finger_.tap(shift + stage::Vec2{aimArea_.minX() + x * aimArea_.size.width,
+                                    aimArea_.minY() + y * aimArea_.size.height});
 }

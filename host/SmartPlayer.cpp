@@ -105,7 +105,7 @@ stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board,
                      float angle, bool& clear) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     const stage::Sprite* launcher = board.getLauncherSprite();
-    const stage::Vec2 shift{board.getSideBarShift(), 0.0f};
+    const stage::Vec2 shift = board.getBoardOrigin();
     const stage::Node* hud = level.getHud();
     stage::Vec2 fallback;
     bool found = false;
@@ -253,7 +253,7 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         swappedFor_ = current;
         ++swapsAsked_;
         const stage::Vec2 launcher = board.getLauncherSprite()->getPosition();
-        finger_.tap({launcher.x + board.getSideBarShift(), launcher.y});
+        finger_.tap(launcher + board.getBoardOrigin());
         return;
     }
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *current);

@@ -237,9 +237,10 @@ void SoakPlayer::watchLevel() {
     if (tutorialFrames_ > kTutorialPatience) {
         tutorialFrames_ = 0;
         countAction("tutorialShot");
-        const float shift = level->getBoard() ? level->getBoard()->getSideBarShift() : 0.0f;
-        finger_.tap({shift + kField.minX() + static_cast<float>(roll(0, 100)) / 100 * kField.size.width,
-                     kField.minY() + static_cast<float>(roll(0, 100)) / 100 * kField.size.height});
+        const stage::Vec2 shift = level->getBoard() ? level->getBoard()->getBoardOrigin() : stage::Vec2{};
+        const float x = kField.minX() + static_cast<float>(roll(0, 100)) / 100 * kField.size.width;
+        finger_.tap(shift + stage::Vec2{x, kField.minY() +
+                                               static_cast<float>(roll(0, 100)) / 100 * kField.size.height});
     }
     const int shotsLeft = level ? level->getBallNumber() : -1;
     idleFrames_ = level && shotsLeft == shotsLeft_ ? idleFrames_ + 1 : 0;

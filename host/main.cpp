@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
-    if (!stage::applyFolderOptions(options, "../Resources", error)) {
+    if (!stage::applyFolderOptions(options, {"../Resources", "../share/games/quellmoor"}, error)) {
         std::fprintf(stderr, "quellmoor: %s\n", error.c_str());
         return 2;
     }

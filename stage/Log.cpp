@@ -9,12 +9,13 @@ namespace stage {
 namespace {
 
 LogLevel levelFromEnvironment() {
+    // A player's terminal shows what happened, not every shot's figures: debug lines are asked for.
     const char* v = std::getenv("QUELLMOOR_LOG");
     if (!v) {
-        return LogLevel::Debug;
-    }
-    if (std::strcmp(v, "info") == 0) {
         return LogLevel::Info;
+    }
+    if (std::strcmp(v, "debug") == 0) {
+        return LogLevel::Debug;
     }
     if (std::strcmp(v, "warning") == 0) {
         return LogLevel::Warning;
@@ -22,7 +23,7 @@ LogLevel levelFromEnvironment() {
     if (std::strcmp(v, "error") == 0) {
         return LogLevel::Error;
     }
-    return LogLevel::Debug;
+    return LogLevel::Info;
 }
 
 struct LogState {

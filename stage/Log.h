@@ -19,7 +19,7 @@ void log(LogLevel level, const char* tag, const char* format, ...) __attribute__
 /// Replaces where lines go (standard error by default); an empty sink restores the default.
 void setLogSink(LogSink sink);
 
-/// Lines below this level are dropped (Debug by default; QUELLMOOR_LOG=info|warning|error changes it).
+/// Lines below this level are dropped (Info by default; QUELLMOOR_LOG=debug|info|warning|error changes it).
 void setLogLevel(LogLevel level);
 
 } // namespace stage

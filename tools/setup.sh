@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, skipping what is already there.
+# Installs the Debian packages the project needs, skipping what is already there.
+#   bash tools/setup.sh        everything a developer needs: tests, benchmarks, fuzzing, the JVM
+#                              and web hosts, the level report
+#   bash tools/setup.sh play   only what building and playing the game needs
+#   bash tools/setup.sh package  what playing needs and the Debian package's tools
 # Idempotent; runs apt-get as root directly, otherwise through sudo.
 set -euo pipefail
 
-packages=(
+play_packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config
   # libraries the game and the framework link against
   libbox2d-dev rapidjson-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev libstb-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the GL renderer: OpenGL ES 2 and EGL, with Mesa's drivers (llvmpipe draws where there is no GPU,
+  # on the surfaceless EGL platform when there is no display either)
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   # asset pipeline: SVG to PNG, sound recipes to sound files, the TrueType font
   librsvg2-bin netpbm sox libsox-fmt-mp3 fonts-dejavu-core
+)
+
+# ./run package: the package's tools (dpkg-shlibdeps, its checker, the metadata's validator)
+package_packages=(dpkg-dev fakeroot lintian appstream desktop-file-utils)
+
+packages=(
+  git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
   # formatting
   clang-format
   # the fuzz preset: clang with libFuzzer and the sanitizer run-times
@@ -24,6 +38,17 @@ packages=(
   # the level report's chart (tools/levels)
   python3-matplotlib
 )
+
+mode=${1:-all}
+case "$mode" in
+  play) packages=("${play_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${package_packages[@]}" "${packages[@]}") ;;
+  *)
+    echo "usage: bash tools/setup.sh [play|package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,4 +66,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The web build compiles Debian's own box2d and pugixml sources (build/debian-src).
+[ "$mode" = all ] || exit 0
 SUDO="${sudo_cmd[*]}" bash "$(dirname "$0")/web/fetch-sources.sh"

@@ -3,6 +3,8 @@
 // effects node and the level controller. It forwards the frame, the touches and the back key to the
 // controller.
 
+#include "data/Scenes.h"
+#include "level/LevelScene.h"
 #include "stage/Layer.h"
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
@@ -10,11 +12,8 @@
 class b2World;
 class GameBubbleshooterLayer;
 
-/// Node tag of the level scene's layer in the running scene.
-constexpr int kGameBubbleSceneTag = 41;
-
 /// The level scene's layer; one per attempt.
-class GameBubbleScene : public stage::Layer {
+class GameBubbleScene : public stage::Layer, public LevelScene {
 public:
     /// A new scene holding a new level layer for the profile's current level (reports the level start).
     static stage::Scene* scene();
@@ -39,7 +38,7 @@ public:
     /// The physics world (non-owning: the board owns it once created).
     b2World* getWorld() const { return world_; }
     /// The node where the controller places combo effects (non-owning).
-    stage::Sprite* getEffectsNode() const { return effectsNode_; }
+    stage::Sprite* getEffectsNode() const override { return effectsNode_; }
 
 private:
     void addBackground();

@@ -24,3 +24,5 @@ constexpr int kJarRimLastTag = 50015;
 constexpr int kBonusGlowTag = 76532;
 /// Action tag of a launcher move (and the short wait after it); the body pass leaves such nodes alone.
 constexpr int kLauncherMoveActionTag = 999999;
+/// The burst a popping bubble leaves on the board (a picture only; nothing waits for it).
+constexpr int kPopBurstTag = 75690;

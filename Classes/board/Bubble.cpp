@@ -7,6 +7,7 @@
 #include "board/MovementEnd.h"
 #include "board/NameFormat.h"
 #include "board/PhysicsUnits.h"
+#include "board/PopBurst.h"
 #include "board/Random.h"
 #include "board/ShotCandidates.h"
 #include "data/SoundControl.h"
@@ -542,6 +543,8 @@ void Bubble::removeBubbleCallback() {
     display_->getAnimation()->setFrameEventCallFunc(
         [this](stage::Bone*, const std::string&, int, int) { map_->delegate().showRemoveBubble(this); });
     setTag(kRemovingBubbleTag);
+    playPopBurst(map_, map_->convertToNodeSpace(convertToWorldSpace(display_->getPosition())),
+                 popBurstColour(type_.color));
     playOrRemove(joinName(getAnimationBase(), "Remove"));
 }
 

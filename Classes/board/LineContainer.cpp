@@ -4,7 +4,6 @@
 #include "board/GridGeometry.h"
 #include "board/MapLayer.h"
 #include "board/NameFormat.h"
-#include "stage/Director.h"
 #include "stage/Sprite.h"
 
 #include <algorithm>
@@ -157,8 +156,7 @@ void LineContainer::upLine() {
         phase_ = 0;
     }
     const float a = aimAngle();
-    const float top = stage::Director::getInstance().getVisibleSize().height -
-                      map_->delegate().getUpPannelSize().height - kTopMargin;
+    const float top = map_->getPanelBottom() - kTopMargin;
     const Bubble* shot = map_->launcher().getCurrentShot();
     // A fireball flies through the field: its line stops one dot before a wall.
     const int wallBack = shot && shot->getIsHuoQiu() ? 1 : 0;

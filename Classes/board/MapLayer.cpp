@@ -28,6 +28,12 @@
 
 namespace {
 
+// With side bars the screen is less tall for its width, so the scrolling band keeps the field's
+// lowest bubble 0.1 of the height higher than on a tall screen and the rows above it went under the
+// top panel. The board is drawn this much lower there: the rows come back into view while the band
+// itself is unchanged, and the jars at the bottom stay whole (about 96 units lie under them).
+constexpr float kSideBarDrop = 80.0f;
+
 constexpr const char* kShapeFiles[] = {
     "box2d/bubble.plist",
     "box2d/gem.plist",
@@ -57,7 +63,7 @@ stage::Sprite* spriteOrEmpty(const char* path) {
 
 } // namespace
 
-MapLayer* MapLayer::create(int level, GameBubbleScene* scene, b2World* world) {
+MapLayer* MapLayer::create(int level, LevelScene* scene, b2World* world) {
     return stage::createAutoreleased<MapLayer>(level, scene, world);
 }
 
@@ -96,7 +102,7 @@ void MapLayer::forgetWorldEverywhere() {
     }
 }
 
-bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool MapLayer::init(int level, LevelScene* scene, b2World* world) {
     if (!Layer::init() || !world) {
         return false;
     }
@@ -145,9 +151,14 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
     lineContainer_->SetMapLayer(this);
     addChild(lineContainer_);
     if (sideBars) {
-        setPosition(sideBarShift_, 0.0f);
+        setPosition(sideBarShift_, -kSideBarDrop);
     }
     return true;
+}
+
+float MapLayer::getPanelBottom() const {
+    return stage::Director::getInstance().getVisibleSize().height - delegate_->getUpPannelSize().height -
+           getBoardOrigin().y;
 }
 
 void MapLayer::setDelegate(BoardDelegate* delegate) {
@@ -309,7 +320,7 @@ bool MapLayer::canAim() const {
 }
 
 stage::Vec2 MapLayer::touchPoint(const stage::Touch* touch) const {
-    return touch->getLocation() - stage::Vec2{sideBarShift_, 0.0f};
+    return touch->getLocation() - getBoardOrigin();
 }
 
 namespace {

@@ -20,7 +20,7 @@ class Touch;
 class Bubble;
 class ContactListener;
 class DownBubbleLayer;
-class GameBubbleScene;
+class LevelScene;
 class LineContainer;
 class MoveBubbleLayer;
 class RemoveBubbleLogic;
@@ -33,9 +33,9 @@ class MapLayer : public stage::Layer {
 public:
     /// A board for level, taking ownership of world (deleted with the board); null when the board
     /// cannot be built (the caller then still owns world).
-    static MapLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    static MapLayer* create(int level, LevelScene* scene, b2World* world);
     using Layer::init;
-    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, b2World* world);
     MapLayer();
     ~MapLayer() override;
 
@@ -69,8 +69,8 @@ public:
 
     /// Builds the bottom field (at the end of the intro).
     void initDownLayer();
-    void SetGameScene(GameBubbleScene* scene) { scene_ = scene; }
-    GameBubbleScene* getGameScene() const { return scene_; }
+    void SetGameScene(LevelScene* scene) { scene_ = scene; }
+    LevelScene* getGameScene() const { return scene_; }
     /// Creates the contact listener, the anchors, the top bar and its weld.
     void initBox2d();
     /// Creates the walls (once the intro has ended).
@@ -127,6 +127,14 @@ public:
     int getGoalKind() const { return goalKind_; }
     /// How far the board is shifted right to centre the playing area between side bars.
     float getSideBarShift() const { return sideBarShift_; }
+    /// Where the board's origin is drawn on the screen: the side bars' shift and, on that layout,
+    /// the drop that keeps the field's upper rows clear of the top panel. Board point + origin =
+    /// screen point.
+    stage::Vec2 getBoardOrigin() const { return getPosition(); }
+    /// The lower edge of the level's top panel in board space, where the panel is seen over the
+    /// board as it is drawn: the aim line stops, a fireball leaves and the field's top may sink
+    /// below it by fixed margins.
+    [[nodiscard]] float getPanelBottom() const;
     /// The width of the playing area (720 with side bars, else the visible width).
     float getPlayAreaWidth() const { return playAreaWidth_; }
 
@@ -163,7 +171,7 @@ private:
     stage::Sprite* launcherSprite_ = nullptr;
     RemoveBubbleLogic* ruleLogic_ = nullptr;
     MoveBubbleLayer* moveLayer_ = nullptr;
-    GameBubbleScene* scene_ = nullptr;
+    LevelScene* scene_ = nullptr;
     DownBubbleLayer* downLayer_ = nullptr;
     LineContainer* lineContainer_ = nullptr;
     stage::Size attachCell_{-1.0f, -1.0f};

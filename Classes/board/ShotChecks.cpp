@@ -75,7 +75,7 @@ void removeShotsLeavingField(MapLayer& map, const BodyPassResult& pass) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
     if (Bubble* fireball = pass.fireball) {
         stage::Node* display = fireball->getDisplayNode();
-        const float limit = visible.height - map.delegate().getUpPannelSize().height - kFireballMargin;
+        const float limit = map.getPanelBottom() - kFireballMargin;
         if (display && display->getPositionY() > limit) {
             map.grid().removeFromList(fireball);
             fireball->removeHuoQiu();

@@ -176,9 +176,10 @@ void MoveBubbleLayer::upBackground() {
         return;
     }
     refreshFieldOffset();
-    // The top of the field never sinks more than 30 units below the head-up panel.
-    if (movingDown_ &&
-        map_->getFieldOffset() + map_->delegate().getUpPannelSize().height + kPanelMargin <= 0.0f) {
+    // The top of the field never sinks more than 30 units below the head-up panel (as it is seen over
+    // the board: with side bars the board is drawn lower).
+    const float panelDepth = stage::Director::getInstance().getVisibleSize().height - map_->getPanelBottom();
+    if (movingDown_ && map_->getFieldOffset() + panelDepth + kPanelMargin <= 0.0f) {
         movingDown_ = false;
         refreshFieldOffset();
         utility_->stopMove();

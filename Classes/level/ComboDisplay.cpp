@@ -6,6 +6,7 @@
 #include "stage/Log.h"
 #include "stage/armature/Armature.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -18,9 +19,9 @@ std::string countText(int count, const std::string& suffix) {
     return text;
 }
 
-stage::Vec2 placeOnScreen(float x, float y) {
+stage::Vec2 placeOnScreen(float x, float y, float drop) {
     const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    return {visible.width * x, visible.height * y};
+    return {visible.width * x, visible.height * y - drop};
 }
 
 // The first digit atlas of the configuration numbered th, or null.
@@ -63,7 +64,14 @@ void playIdle(COMBOARMWITHHIT& arm) {
 
 } // namespace
 
-void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
+float comboBannerScale(int c, int first) {
+    // A long combo is felt before its number is read: the banner swells with every pop of it.
+    constexpr float kGrowth = 0.1f;
+    constexpr float kLargest = 1.8f;
+    return std::min(kLargest, 1.0f + kGrowth * static_cast<float>(std::max(0, c - first)));
+}
+
+void ComboDisplay::build(stage::Node* layer, stage::Node* effects, float boardDrop) {
     fonts_.clear();
     arms_.clear();
     const UiConfig& config = *UiConfig::getInstance();
@@ -82,7 +90,7 @@ void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
             if (const COMBOFONT* atlas = atlasOf(config, row.th)) {
                 font.label = putCountLabel(*font.armature, row, *atlas);
             }
-            font.armature->setPosition(placeOnScreen(row.persetx, row.persety));
+            font.armature->setPosition(placeOnScreen(row.persetx, row.persety, boardDrop));
             layer->addChild(font.armature);
         }
         fonts_.push_back(font);
@@ -94,7 +102,7 @@ void ComboDisplay::build(stage::Node* layer, stage::Node* effects) {
         arm.animationName = row.displayname;
         arm.armature = stage::Armature::create(row.armname);
         if (arm.armature) {
-            arm.armature->setPosition(placeOnScreen(row.persetx, row.persety));
+            arm.armature->setPosition(placeOnScreen(row.persetx, row.persety, boardDrop));
             if (row.current && row.armname != "comboFX_pop" && effects) {
                 effects->addChild(arm.armature);
             } else if (row.current) {
@@ -131,6 +139,7 @@ void ComboDisplay::showFont(int c) {
     if (chosen->label) {
         chosen->label->setString(countText(c, chosen->suffix));
     }
+    chosen->armature->setScale(comboBannerScale(c, fonts_.front().threshold));
     chosen->armature->getAnimation()->stop();
     chosen->armature->getAnimation()->play(chosen->animationName);
 }

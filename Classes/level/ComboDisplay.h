@@ -32,11 +32,17 @@ struct COMBOARMWITHHIT {
     bool shown = false; ///< playing its combo movement
 };
 
+/// The size a combo label display is shown at for combo count c, when the first display shows from
+/// count first: 1 at first, a tenth more for every count past it, at most 1.8.
+[[nodiscard]] float comboBannerScale(int c, int first);
+
 /// Builds the combo displays from the configuration and plays them for a combo count.
 class ComboDisplay {
 public:
     /// Builds every display; labels go into layer, effects into layer or effects (see the rows).
-    void build(stage::Node* layer, stage::Node* effects);
+    /// The rows place them by fractions of the screen; boardDrop (how much lower the board is drawn,
+    /// MapLayer::getBoardOrigin) moves them with the board over which they play.
+    void build(stage::Node* layer, stage::Node* effects, float boardDrop);
     /// Shows combo count c.
     void show(int c);
 

@@ -1,6 +1,5 @@
 #include "level/GameBubbleshooterLayer.h"
 
-#include "app/GameBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/BubbleKind.h"
 #include "board/MapLayer.h"
@@ -15,7 +14,9 @@
 #include "field/DownBubbleLayer.h"
 #include "level/FlightPaths.h"
 #include "level/GuidUi.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelHud.h"
+#include "level/LevelScene.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
 #include "profile/UserData.h"
@@ -37,10 +38,6 @@
 #include "stage/ui/CachedAssets.h"
 #include "stage/ui/ImageView.h"
 #include "stage/ui/TextLabel.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +83,7 @@ float visibleHeight() {
 
 } // namespace
 
-GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, LevelScene* scene, b2World* world) {
     STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
     return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
 }
@@ -101,7 +98,7 @@ GameBubbleshooterLayer::~GameBubbleshooterLayer() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool GameBubbleshooterLayer::init(int level, LevelScene* scene, b2World* world) {
     if (!Layer::init()) {
         return false;
     }
@@ -158,7 +155,7 @@ void GameBubbleshooterLayer::buildHud() {
     if (stage::Widget* price = widget("add5_cornnumber")) {
         setWidgetText(price, std::to_string(config.getAdd5GoldNumber()));
     }
-    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr);
+    combo_.build(this, scene_ ? scene_->getEffectsNode() : nullptr, -board_->getBoardOrigin().y);
     readLevelParameters();
     for (std::size_t k = 0; k < 3; ++k) {
         const stage::Widget* picture = hud_.getSkillPicture(k);
@@ -318,13 +315,13 @@ void GameBubbleshooterLayer::addBubbleScore(int points, const stage::Vec2& posit
         p *= 2;
     }
     score_ += p;
-    showScoreLabel(this, p, position + sideBarShift(),
+    showScoreLabel(this, p, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getScoreParams()));
 }
 
 void GameBubbleshooterLayer::addBigBubbleScore(int points, const stage::Vec2& position) {
     score_ += points;
-    showScoreLabel(this, points, position + sideBarShift(),
+    showScoreLabel(this, points, position + board_->getBoardOrigin(),
                    scoreStyles(UiConfig::getInstance()->getBigScoreParams()));
 }
 
@@ -444,7 +441,7 @@ void GameBubbleshooterLayer::startGoalFlight(const stage::Vec2& start) {
         landGoalFlight(nullptr);
         return;
     }
-    const stage::Vec2 s = start + sideBarShift();
+    const stage::Vec2 s = start + board_->getBoardOrigin();
     flight->setPosition(s);
     addChild(flight, kFlightZOrder);
     // The goal picture's world position already carries the HUD's side-bar shift.
@@ -598,12 +595,12 @@ void GameBubbleshooterLayer::enterPhase(LevelPhase phase) {
 void GameBubbleshooterLayer::closePlayDialogs() {
     // The end has the screen: a pause dialog left open would offer "menu" over a won level, and
     // the result must not open over a dialog.
-    if (PauseBubbleGame* pause = getPauseLayer()) {
+    if (stage::Layer* pause = getPauseLayer()) {
         OpJni::hiddenNativeAd();
         pause->removeFromParent();
     }
     pauseLayer_ = nullptr;
-    if (BuyTool* buy = getBuyLayer()) {
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
     }
     buyLayer_ = nullptr;
@@ -619,7 +616,7 @@ void GameBubbleshooterLayer::showWin() {
     global.setGameWin(stars > 0);
     const int level = UserData::sharedUserData()->getCurrentLevel();
     if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
         openResultDialog();
     }

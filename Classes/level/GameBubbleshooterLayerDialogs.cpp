@@ -2,15 +2,15 @@
 // pause button and the back key, the out-of-shots offers and the extra shots, the result dialog and
 // the ways out of the level. The dialogs report back through notifications or by calling in here.
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelExit.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -19,11 +19,6 @@
 #include "stage/ScaleActions.h"
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/FreeGetBubbles.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,7 +197,7 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
         return;
     }
     GlobalData::sharedGlobalData()->setBuySkillType(skillId);
-    BuyTool* dialog = BuyTool::create();
+    stage::Layer* dialog = makeSkillPurchaseDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the skill purchase dialog could not be built");
         return;
@@ -211,26 +206,25 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
     addChild(dialog, kBuyDialogZOrder);
 }
 
-BuyTool* GameBubbleshooterLayer::getBuyLayer() const {
+stage::Layer* GameBubbleshooterLayer::getBuyLayer() const {
     // A dialog that left without its closing message is no longer open.
     return buyLayer_ && buyLayer_->getParent() ? buyLayer_.get() : nullptr;
 }
 
-PauseBubbleGame* GameBubbleshooterLayer::getPauseLayer() const {
+stage::Layer* GameBubbleshooterLayer::getPauseLayer() const {
     return pauseLayer_ && pauseLayer_->getParent() ? pauseLayer_.get() : nullptr;
 }
 
-void GameBubbleshooterLayer::setPauseLayer(PauseBubbleGame* dialog) {
+void GameBubbleshooterLayer::setPauseLayer(stage::Layer* dialog) {
     pauseLayer_.reset(dialog);
 }
 
 void GameBubbleshooterLayer::openPauseDialog() {
-    PauseBubbleGame* dialog = PauseBubbleGame::create();
+    stage::Layer* dialog = makePauseDialog(*this);
     if (!dialog) {
         STAGE_LOG_WARN("level", "the pause dialog could not be built");
         return;
     }
-    dialog->setGameLayer(this);
     pauseLayer_.reset(dialog);
     addChild(dialog, kPauseDialogZOrder);
 }
@@ -246,7 +240,7 @@ void GameBubbleshooterLayer::keyBackClicked() {
         return;
     }
     // One press, one thing: the press that closes the purchase dialog does not pause as well.
-    if (BuyTool* buy = getBuyLayer()) {
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
         buyLayer_ = nullptr;
         return;
@@ -292,9 +286,9 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
                            UserData::sharedUserData()->getCurrentLevel() >= kFirstRatingLevel;
     const bool ratingPrompt = askToRate && (!videoReady || percent >= kRatingPromptPercent);
     if (ratingPrompt) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
-        openEndDialog(FreeGetBubbles::create(), "out-of-shots offer");
+        openEndDialog(makeOutOfShotsOffer(), "out-of-shots offer");
     }
 }
 
@@ -313,7 +307,7 @@ void GameBubbleshooterLayer::openResultDialog() {
         return;
     }
     enterPhase(LevelPhase::Over);
-    GameBubbleResult* dialog = GameBubbleResult::create();
+    stage::Layer* dialog = makeResultDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the result dialog could not be built");
         return;
@@ -326,9 +320,7 @@ void GameBubbleshooterLayer::toWinlayer() {
 }
 
 void GameBubbleshooterLayer::refreshGold() {
-    if (auto* offer = dynamic_cast<FreeGetBubbles*>(getChildByTag(kOutOfShotsOfferTag))) {
-        offer->refreshShow();
-    }
+    refreshOutOfShotsOffer(getChildByTag(kOutOfShotsOfferTag));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +394,7 @@ void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
         global.setGiftOrGame(*plan.giftOrGame);
     }
     stage::Scene* next =
-        plan.scene == LevelExitScene::LevelMap ? MainBubbleScene::scene(1) : LoadLevelLayer::scene();
+        plan.scene == LevelExitScene::LevelMap ? makeMenuScene(kFirstScreenLevelMap) : makeLoadingScene();
     if (!next) {
         STAGE_LOG_WARN("level", "the %s could not be built; the level goes on",
                        plan.scene == LevelExitScene::LevelMap ? "level map" : "loading scene");

@@ -65,7 +65,7 @@ void CoinsBubbleRewardLayer::onSettle() {
     credit(true);
     showPanel(buildPanel());
     if (stage::Armature* coin = stage::Armature::create("coin")) {
-        coin->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        coin->setPosition(panelPosition());
         coin->getAnimation()->play("coin_add");
         addChild(coin, kCoinArmatureZ);
     }

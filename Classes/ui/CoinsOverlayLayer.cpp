@@ -17,6 +17,10 @@ constexpr float kDismissTime = 0.5f;
 constexpr float kPopStep = 0.1f;
 constexpr float kPopSettle = 0.2f;
 constexpr float kPopScale = 1.3f;
+// The panel's centre below the top of the screen. In the middle of the screen it covered the text
+// of the free-coins dialog the video was started from; this high it sits over the top bar's lower
+// edge, above the dialogs' ribbons, and still leaves the coin balance in view.
+constexpr float kPanelBelowTop = 185.0f;
 
 } // namespace
 
@@ -60,10 +64,14 @@ void CoinsOverlayLayer::dismiss() {
                                       stage::CallFunc::create([this] { removeFromParent(); })));
 }
 
-void CoinsOverlayLayer::showPanel(stage::Node* panel) {
+stage::Vec2 CoinsOverlayLayer::panelPosition() {
     const stage::Size size = stage::Director::getInstance().getWinSize();
+    return {size.width / 2, size.height - kPanelBelowTop};
+}
+
+void CoinsOverlayLayer::showPanel(stage::Node* panel) {
     addChild(stage::ColorLayer::create(stage::Color4B{0, 0, 0, kDimOpacity}));
-    panel->setPosition({size.width / 2, size.height / 2});
+    panel->setPosition(panelPosition());
     panel->setScale(0.0f);
     panel->runAction(stage::Sequence::create({
         stage::ScaleTo::create(kPopStep, kPopScale),

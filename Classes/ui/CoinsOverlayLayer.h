@@ -26,7 +26,10 @@ protected:
     bool initOverlay(float lifetime);
     /// Half a second after entry.
     virtual void onSettle() = 0;
-    /// Adds the dimming and panel centred on the screen, and pops panel in.
+    /// Where the panel shows: centred across the screen, high up on the lower edge of the top bar,
+    /// clear of the text of a dialog under the overlay (the free-coins dialog's above all).
+    [[nodiscard]] static stage::Vec2 panelPosition();
+    /// Adds the dimming and the panel at panelPosition(), and pops panel in.
     void showPanel(stage::Node* panel);
     /// Whether the overlay has entered and settled.
     bool getIsSettled() const { return settled_; }

@@ -1,13 +1,14 @@
 #include "ui/Giftbox.h"
 
-#include "app/LoadLevelLayer.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Menu.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -223,7 +224,7 @@ void Giftbox::onButtonReleased(stage::Widget*, int tag) {
             // Like every way from the map into a level, through the loading scene (the gift-or-game
             // flag is false here: it goes on to the level).
             levelStarted_ = true;
-            if (stage::Scene* scene = LoadLevelLayer::scene()) {
+            if (stage::Scene* scene = makeLoadingScene()) {
                 stage::Director::getInstance().replaceScene(scene);
             }
         });

@@ -3,12 +3,14 @@
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
+#include "stage/Label.h"
 #include "stage/LabelAtlas.h"
 #include "stage/Sprite.h"
 #include "ui/MenuEx.h"
 #include "ui/UIUtil.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr int kGlyphWidth = 44;
 constexpr int kGlyphHeight = 62;
 constexpr float kStarStep = 74.0f;
 constexpr float kScoreScale = 0.8f;
+constexpr float kLockedNumberSize = 36.0f;
+constexpr stage::Color3B kLockedNumberColour{226, 232, 242};
 
 // The three stars at (0.7w + 74k, y): earned ones raised a little.
 void addStars(stage::Node* onto, stage::Size size, int earned) {
@@ -52,6 +56,20 @@ void decorate(stage::Node* image, int level, int score, int stars) {
     addNumber(image, LevelBubbleSprite::kNumberFont, level, {0.14f * size.width, 0.5f * size.height}, 1.0f);
     addNumber(image, LevelBubbleSprite::kScoreFont, score, {0.45f * size.width, 0.4f * size.height},
               kScoreScale);
+}
+
+// A locked row says which level it holds, in the slot an unlocked row keeps for its best score: the
+// player sees how far the map goes before getting there.
+void addLockedNumber(stage::Node* onto, stage::Size size, int level) {
+    stage::Label* label = stage::Label::create("Level " + std::to_string(level),
+                                               LevelBubbleSprite::kLockedNumberFont, kLockedNumberSize);
+    if (!label) {
+        return; // the label has named the font
+    }
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(0.45f * size.width, 0.4f * size.height);
+    label->setColor(kLockedNumberColour);
+    onto->addChild(label);
 }
 
 } // namespace
@@ -93,7 +111,8 @@ bool LevelBubbleSprite::init(int level, stage::MenuCallback onPlay) {
     const stage::Size size = item->getContentSize();
     if (locked) {
         item->setEnabled(false);
-        // The locked last level is drawn as a bare plate.
+        addLockedNumber(item, size, level);
+        // The locked last level is drawn without stars.
         if (level != UiConfig::getInstance()->getLevelCount()) {
             addStars(item, size, 0);
         }

@@ -23,6 +23,8 @@ public:
     /// The digit fonts of the number and the score (cells 44 x 62 from '0').
     static constexpr const char* kNumberFont = "UI/UI/font/font_ADplay.png";
     static constexpr const char* kScoreFont = "UI/UI/font/font_score.png";
+    /// The font of a locked row's "Level N".
+    static constexpr const char* kLockedNumberFont = "fonts/DejaVuSans-Bold.ttf";
 
     /// The button of level, calling onPlay with the menu item (tag level + 6000) when an unlocked
     /// level is pressed; null when its pictures cannot be loaded.

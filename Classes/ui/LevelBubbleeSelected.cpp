@@ -1,8 +1,8 @@
 #include "ui/LevelBubbleeSelected.h"
 
-#include "app/MainBubbleScene.h"
 #include "data/GlobalData.h"
 #include "data/LevelData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"

@@ -1,11 +1,9 @@
 #include "ui/LevelShooterLayer.h"
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
-#include "app/UiDelegate.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/LevelMapData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
@@ -21,9 +19,11 @@
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
 #include "ui/BuyTool.h"
+#include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/UiDelegate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -248,7 +248,7 @@ void LevelShooterLayer::goToMainScene(stage::Ref*) {
         }
         return;
     }
-    if (stage::Scene* loading = LoadLevelLayer::scene()) {
+    if (stage::Scene* loading = makeLoadingScene()) {
         director.replaceScene(loading);
     }
 }
@@ -266,15 +266,23 @@ void LevelShooterLayer::showGift(float) {
 }
 
 bool LevelShooterLayer::hasOpenDialog() const {
-    if (getSelectedLayer() || (mainScene_ && mainScene_->getFreeCoins())) {
+    if (getSelectedLayer()) {
         return true;
     }
-    const auto isDialog = [](const stage::Node* node) {
-        return dynamic_cast<const BuyTool*>(node) || dynamic_cast<const Giftbox*>(node);
+    // The purchase dialog stands in the map, the free-coins dialog in the menu layer, the gift box
+    // on the running scene.
+    const auto holdsDialog = [](const stage::Node* holder) {
+        if (!holder) {
+            return false;
+        }
+        const std::vector<stage::Node*>& children = holder->getChildren();
+        return std::any_of(children.begin(), children.end(), [](const stage::Node* node) {
+            return dynamic_cast<const BuyTool*>(node) || dynamic_cast<const FreeCoinsBubbleLayer*>(node) ||
+                   dynamic_cast<const Giftbox*>(node);
+        });
     };
-    const stage::Scene* running = stage::Director::getInstance().getRunningScene();
-    return std::any_of(getChildren().begin(), getChildren().end(), isDialog) ||
-           (running && std::any_of(running->getChildren().begin(), running->getChildren().end(), isDialog));
+    return holdsDialog(this) || holdsDialog(mainScene_) ||
+           holdsDialog(stage::Director::getInstance().getRunningScene());
 }
 
 LevelBubbleeSelected* LevelShooterLayer::getSelectedLayer() const {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("showcase", "random seed %ld", seed);
 
-    if (!stage::applyFolderOptions(options, "showcase_resources", error)) {
+    if (!stage::applyFolderOptions(options, {"showcase_resources"}, error)) {
         std::fprintf(stderr, "stage_showcase: %s\n", error.c_str());
         return 2;
     }

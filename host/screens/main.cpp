@@ -230,6 +230,10 @@ void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
                 pressSkipLater(guide, tutorialSkips);
                 return;
             }
+            // One dialog at a time: the level's own tutorial (level 1 has one) would cover it.
+            if (stage::Node* tutorial = parent->getChildByTag(kGuidUiTag)) {
+                tutorial->removeFromParent();
+            }
             parent->addChild(dialog, kDialogZOrder);
         },
         "screens.show", delay);
@@ -277,7 +281,7 @@ int main(int argc, char** argv) {
         return options.help ? 0 : 2;
     }
     stage::seedRandomNumbers(options);
-    if (!stage::applyFolderOptions(options, "../../Resources", error)) {
+    if (!stage::applyFolderOptions(options, {"../../Resources"}, error)) {
         std::fprintf(stderr, "quellmoor_screens: %s\n", error.c_str());
         return 2;
     }

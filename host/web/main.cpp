@@ -34,7 +34,8 @@ EM_JS(char*, quellmoorQueryString, (), {
     return text;
 });
 
-// The first frame of the start screen, on the page's clock from the navigation's start.
+// The first frame of the start screen (its play button shown), on the page's clock from the
+// navigation's start.
 EM_JS(void, quellmoorReportFirstFrame, (), {
     Module.quellmoorFirstFrame = performance.now();
 });
@@ -119,7 +120,11 @@ void frame() {
     page->costSum += emscripten_get_now() - before;
     ++page->costFrames;
     ++page->frames;
-    if (!page->firstFrameReported && (runningSceneName() == "menu" || page->options.level)) {
+    // The start screen, not the loading picture before it: what the player waits for.
+    if (!page->firstFrameReported &&
+        (page->options.level ||
+         (runningSceneName() == "menu" &&
+          findVisibleWidget(stage::Director::getInstance().getRunningScene(), "btn_play")))) {
         page->firstFrameReported = true;
         quellmoorReportFirstFrame();
     }

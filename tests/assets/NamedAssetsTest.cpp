@@ -294,7 +294,7 @@ TEST_F(NamedAssetsTest, ThePicturesFontsAndSoundsTheGameLoadsByPathExist) {
           "Dots/hong.png", "box2d/jar_gold.png", "box2d/jar_green.png", "box2d/jar_purple.png",
           "box2d/jar_gold_collide.png", "box2d/jar_green_collide.png", "box2d/jar_purple_collide.png",
           "UI/UI/level/level_star1.png", "UI/UI/level/level_star2.png", "UI/UI/font/font_ADplay.png",
-          "UI/UI/font/font_score.png"}) {
+          "UI/UI/font/font_score.png", "Effect/pop_flash.png", "Effect/pop_shard.png"}) {
         expectPicture(path, "the game");
     }
     stage::Texture* background =

@@ -1,7 +1,12 @@
+#include "board/LineContainer.h"
+
 #include "board/GridGeometry.h"
+#include "board/MapLayer.h"
+#include "stage/Director.h"
 #include "stage/Sprite.h"
 #include "support/BoardHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -151,6 +156,31 @@ TEST(LineContainerTraceTest, FollowsTheShotThroughItsWallBouncesToWhatStopsIt) {
             EXPECT_NEAR(trace.end.x, c.endX, 1.5f) << c.what;
             EXPECT_FLOAT_EQ(trace.end.y, 1000.0f) << c.what;
         }
+    }
+}
+
+// With side bars the board is drawn lower; the line still ends 35 units under the panel as the player
+// sees it, not 35 units under where the panel would be over an undropped board.
+TEST(LineContainerWideTest, TheLineEndsUnderThePanelAsItIsSeen) {
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        BoardHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, "lan").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        ASSERT_TRUE(h.untilSettled());
+        const stage::Vec2 ball = h.board->getReadyPos(1);
+        h.press(ball + stage::Vec2{0.0f, 300.0f});
+        h.frames(1);
+        float highest = -1.0f;
+        for (const stage::Sprite* dot : h.board->getLineContainer()->getDots()) {
+            if (dot->isVisible()) {
+                highest = std::max(highest, h.board->convertToWorldSpace(dot->getPosition()).y);
+            }
+        }
+        const float panelBottom =
+            stage::Director::getInstance().getVisibleSize().height - h.recorder.panel.height;
+        EXPECT_LE(highest, panelBottom - 35.0f);
+        EXPECT_GT(highest, panelBottom - 35.0f - 50.0f) << "one dot spacing short of the end at most";
     }
 }
 

@@ -1,4 +1,6 @@
+#include "board/Bubble.h"
 #include "field/MoveLayerUtility.h"
+#include "stage/Director.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,25 @@ TEST(MoveBubbleLayerWideTest, WideScreenUsesTheLowerBand) {
     EXPECT_EQ(wide.board->getMoveLayer()->getUpperBound(), 798);
     EXPECT_FLOAT_EQ(wide.board->getSideBarShift(), 120.0f);
     EXPECT_FLOAT_EQ(wide.board->getPositionX(), 120.0f);
+}
+
+// With side bars the board is drawn lower; a field too short for the band still comes down only
+// until its top row is 30 units under the panel as the player sees it.
+TEST(MoveBubbleLayerWideTest, FieldComesDownUntilTheTopIsThirtyUnitsUnderThePanelAsItIsSeen) {
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        BoardHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().fill(0, 1, "lan").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        ASSERT_TRUE(h.untilSettled());
+        const stage::Node* top = h.board->grid().bubbleAt(0, 0)->getDisplayNode();
+        ASSERT_NE(top, nullptr);
+        const float topEdge = top->getParent()->convertToWorldSpace(top->getPosition()).y + 32.5f;
+        const float panelBottom =
+            stage::Director::getInstance().getVisibleSize().height - h.recorder.panel.height;
+        EXPECT_GE(panelBottom - topEdge, 29.5f) << "a spring of the field may give a little";
+        EXPECT_LT(panelBottom - topEdge, 33.3f);
+    }
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogWithoutP
     setSkillCount(kBombSkill, 0);
     open();
     level().addBuyUi(kBombSkill);
-    const stage::RefPtr<BuyTool> buy(level().getBuyLayer()); // kept to see where it went
+    const stage::RefPtr<stage::Layer> buy(level().getBuyLayer()); // kept to see where it went
     ASSERT_TRUE(buy);
     h.backKey();
     EXPECT_FALSE(buy->getParent());

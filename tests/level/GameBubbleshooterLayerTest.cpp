@@ -1,13 +1,18 @@
+#include "board/Bubble.h"
+#include "board/GridGeometry.h"
 #include "bridge/OpJni.h"
 #include "bridge/RecordingBridge.h"
+#include "field/MoveBubbleLayer.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
+#include "stage/armature/Bone.h"
 #include "stage/ui/AtlasLabel.h"
 #include "stage/ui/LoadingBar.h"
 #include "support/LevelHarness.h"
 #include "ui/FreeGetBubbles.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using board_test::LevelBuilder;
 using board_test::LevelHarness;
@@ -70,6 +75,62 @@ TEST(GameBubbleshooterLayerScreenTest, TheTopBarStaysAtTheTopOfTallScreens) {
         ASSERT_NE(bar, nullptr);
         const stage::Vec2 top = bar->convertToWorldSpace({0, bar->getContentSize().height});
         EXPECT_FLOAT_EQ(top.y, stage::Director::getInstance().getVisibleSize().height);
+    }
+}
+
+// A field as short as the first level's (seven rows) is shown whole once the scrolling has brought
+// its lowest row into the band. The band sits 0.1 of the height higher on a screen with side bars;
+// the field must still show its rows there, not slide the top ones under the panel.
+TEST(GameBubbleshooterLayerScreenTest, ASevenRowFieldShowsWholeUnderTheTopPanelAtEverySize) {
+    for (const stage::Size frame :
+         {stage::Size{720, 1280}, stage::Size{720, 1560}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.height);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().fill(0, 5, "lan").row(6, "hong").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        stage::Widget* bar = h.controller->widget("main_goal");
+        ASSERT_NE(bar, nullptr);
+        const float panelBottom = bar->convertToWorldSpace({0, 0}).y;
+        const Bubble* top = h.board->grid().bubbleAt(0, 0);
+        const Bubble* lowest = h.board->grid().bubbleAt(6, 0);
+        ASSERT_TRUE(top && lowest && top->getDisplayNode() && lowest->getDisplayNode());
+        const stage::Node* picture = top->getDisplayNode();
+        const float topEdge = picture->getParent()->convertToWorldSpace(picture->getPosition()).y +
+                              static_cast<float>(kCellPitch / 2);
+        EXPECT_LE(topEdge, panelBottom) << "the top row is under the panel";
+        const float lowestOnBoard = lowest->getDisplayNode()->getPositionY() + h.board->getFieldOffset();
+        EXPECT_GE(lowestOnBoard, h.board->getMoveLayer()->getLowerBound()) << "the band still holds";
+    }
+}
+
+// The combo displays play over the board (the fire on the jars, the count over the field): where the
+// board is drawn lower they come down with it, or the fire's edge floats above the jars.
+TEST(GameBubbleshooterLayerScreenTest, ComboDisplaysComeDownWithTheBoard) {
+    std::vector<float> tall;
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        LevelHarness h(frame);
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).shots({"hong"})));
+        const ComboDisplay& combo = h.controller->getComboDisplay();
+        std::vector<float> heights;
+        for (const COMBOFONTWITHHIT& font : combo.getFonts()) {
+            ASSERT_NE(font.armature, nullptr);
+            heights.push_back(font.armature->getPositionY());
+        }
+        for (const COMBOARMWITHHIT& arm : combo.getArms()) {
+            ASSERT_NE(arm.armature, nullptr);
+            heights.push_back(arm.armature->getPositionY());
+        }
+        ASSERT_FALSE(heights.empty());
+        if (tall.empty()) {
+            tall = heights;
+            continue;
+        }
+        const float drop = h.board->getBoardOrigin().y;
+        EXPECT_LT(drop, 0.0f);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            EXPECT_FLOAT_EQ(heights[i], tall[i] + drop) << i;
+        }
     }
 }
 
@@ -188,6 +249,47 @@ TEST_F(GameBubbleshooterLayerTest, CombosShowTheirDisplays) {
     level().gameComb(1);
     for (const COMBOARMWITHHIT& arm : combo.getArms()) {
         EXPECT_FALSE(arm.shown) << "below the first threshold every effect idles";
+    }
+}
+
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerGrowsWithTheCombo) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    ASSERT_EQ(combo.getFonts().front().threshold, 3);
+    struct Case {
+        int count;
+        std::size_t row;
+        float scale;
+    };
+    for (const Case& c : {Case{3, 0, 1.0f}, Case{4, 1, 1.1f}, Case{5, 1, 1.2f}, Case{8, 2, 1.5f},
+                          Case{11, 2, 1.8f}, Case{40, 2, 1.8f}}) {
+        SCOPED_TRACE(c.count);
+        level().gameComb(c.count);
+        const stage::Armature* banner = combo.getFonts()[c.row].armature;
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->getScale(), c.scale);
+    }
+}
+
+// The banner's bones rest hidden; their movements must show them while they play.
+TEST_F(GameBubbleshooterLayerTest, TheComboBannerIsSeenWhileItPlays) {
+    open(LevelBuilder().row(0, kBlueRow).shots({"hong"}));
+    const ComboDisplay& combo = level().getComboDisplay();
+    ASSERT_EQ(combo.getFonts().size(), 3u);
+    for (const int count : {3, 8}) { // comboFont_show, comboFont_big
+        SCOPED_TRACE(count);
+        level().gameComb(count);
+        h.frames(25);
+        const stage::Armature* banner =
+            (count == 3 ? combo.getFonts().front() : combo.getFonts().back()).armature;
+        ASSERT_NE(banner, nullptr);
+        for (const char* bone : {"banner", "number"}) {
+            ASSERT_NE(banner->getBone(bone), nullptr) << bone;
+            EXPECT_GT(banner->getBone(bone)->getDisplayedOpacity(), 200) << bone;
+        }
+        h.frames(90);
+        EXPECT_EQ(banner->getBone("banner")->getDisplayedOpacity(), 0) << "gone again once it has played";
     }
 }
 

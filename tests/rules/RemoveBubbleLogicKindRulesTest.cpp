@@ -1,3 +1,4 @@
+#include "stage/Director.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,36 @@ TEST_F(SpecialBubbleTest, FireballFliesThroughTheFieldAndLeavesAtTheTop) {
     ASSERT_TRUE(h.runUntil([&] { return fireball->getIsRemoving(); }, 240));
     EXPECT_GE(h.recorder.removalsStarted.size(), 2u) << "it popped what lay on its way";
     EXPECT_EQ(h.recorder.cue("fire"), 1);
+}
+
+// A fireball that has flown through leaves 35 units under the top panel as the player sees it, on
+// every layout (with side bars the board is drawn lower).
+TEST(FireballLeavingTest, ItLeavesUnderThePanelAsItIsSeen) {
+    for (const stage::Size frame : {stage::Size{720, 1280}, stage::Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        board_test::BoardHarness h(frame);
+        ASSERT_TRUE(h.open(board_test::LevelBuilder().row(0, "lan").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        Bubble* fireball = h.board->launcher().getCurrentShot();
+        ASSERT_NE(fireball, nullptr);
+        fireball->changeToHuoQiu();
+        stage::RefPtr<Bubble> keep(fireball);
+        h.shoot({h.board->getReadyPos(1).x, 1000.0f});
+        float lastY = 0.0f;
+        ASSERT_TRUE(h.runUntil(
+            [&] {
+                if (!fireball->getIsRemoving() && fireball->getDisplayNode()) {
+                    const stage::Node* picture = fireball->getDisplayNode();
+                    lastY = picture->getParent()->convertToWorldSpace(picture->getPosition()).y;
+                }
+                return fireball->getIsRemoving();
+            },
+            240));
+        const float limit =
+            stage::Director::getInstance().getVisibleSize().height - h.recorder.panel.height - 35.0f;
+        EXPECT_GT(lastY, limit - 60.0f) << "it flew on up to the panel";
+        EXPECT_LE(lastY, limit) << "the frame before it left";
+    }
 }
 
 TEST_F(SpecialBubbleTest, BombClearsTheCellsAroundItsCellButNotGems) {

@@ -436,7 +436,7 @@ protected:
     bool setUpDone() const override { return board->getIsSetUpFinished(); }
 
 private:
-    stage::Vec2 shift() const { return {board ? board->getSideBarShift() : 0.0f, 0.0f}; }
+    stage::Vec2 shift() const { return board ? board->getBoardOrigin() : stage::Vec2{}; }
 
     stage::Scene* scene_ = nullptr;
     stage::Touch touch_;

@@ -39,11 +39,13 @@ inline const char* screenName(Screen screen) {
     return screen == Screen::Level ? "level" : screen == Screen::Map ? "map" : "dialog";
 }
 
-/// One screen of the game running on a headless SDL backend of the given size.
+/// One screen of the game running on a headless SDL backend of the given size, drawn by SDL's
+/// software renderer or by the GL renderer on an EGL pbuffer.
 class DrawnScreen {
 public:
-    DrawnScreen(Screen screen, stage::Size frame) {
-        auto backend = stage::SdlBackend::create({frame, true, "draw"});
+    DrawnScreen(Screen screen, stage::Size frame,
+                stage::RendererChoice renderer = stage::RendererChoice::Software) {
+        auto backend = stage::SdlBackend::create({frame, true, "draw", renderer});
         if (!backend) {
             return;
         }
@@ -97,7 +99,10 @@ public:
     /// False when SDL could not give an off-screen renderer.
     bool ok() const { return backend_ != nullptr; }
     stage::SdlBackend& backend() { return *backend_; }
+    /// The software renderer (of a screen drawn in software).
     stage::SdlRenderer& renderer() { return static_cast<stage::SdlRenderer&>(backend_->renderer()); }
+    /// The GL renderer, or null when the screen is drawn in software.
+    stage::GlRenderer* glRenderer() { return backend_->glRenderer(); }
 
     /// Runs n whole frames (update and drawing).
     static void frames(int n) {

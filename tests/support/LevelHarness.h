@@ -108,7 +108,7 @@ protected:
 
 private:
     void send(stage::InputEvent::Type type, const stage::Vec2& p) {
-        sendWorld(type, p + stage::Vec2{board ? board->getSideBarShift() : 0.0f, 0.0f});
+        sendWorld(type, p + (board ? board->getBoardOrigin() : stage::Vec2{}));
     }
     void sendWorld(stage::InputEvent::Type type, const stage::Vec2& design) {
         stage::InputEvent event;

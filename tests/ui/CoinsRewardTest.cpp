@@ -3,14 +3,19 @@
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "stage/Scene.h"
+#include "stage/Sprite.h"
 #include "support/LevelHarness.h"
 #include "support/ScreenHarness.h"
 #include "ui/CoinsBubbleRewardLayer.h"
 #include "ui/CoinsRewardFailLayer.h"
+#include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/FreeGetBubbles.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -123,6 +128,44 @@ TEST_F(CoinsRewardTest, TheFailureForgetsTheRewardAndTheResurrectionAndLeavesAtT
 } // namespace
 
 namespace {
+
+// The world box of node's content.
+stage::Rect worldBox(const stage::Node& node) {
+    const stage::Size size = node.getContentSize();
+    const stage::Vec2 a = node.convertToWorldSpace({0, 0});
+    const stage::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The overlays come up after a video the free-coins dialog started, over that dialog: their panels
+// must leave its title and its text readable, on every layout.
+TEST(CoinsRewardOverFreeCoinsTest, ThePanelsLeaveTheDialogsTextsInView) {
+    for (const stage::Size frame :
+         {stage::Size{720, 1280}, stage::Size{1080, 2340}, stage::Size{1536, 2048}}) {
+        for (const bool failed : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(frame.height)) + (failed ? " failed" : " reward"));
+            screen_test::ScreenHarness h(frame);
+            FreeCoinsBubbleLayer* dialog = h.show([] { return FreeCoinsBubbleLayer::create(); }, 60);
+            ASSERT_NE(dialog, nullptr);
+            OpJni::_coinsReward = failed ? 0 : 20;
+            CoinsOverlayLayer* overlay = failed
+                                             ? static_cast<CoinsOverlayLayer*>(CoinsRewardFailLayer::create())
+                                             : CoinsBubbleRewardLayer::create();
+            ASSERT_NE(overlay, nullptr);
+            h.runningScene()->addChild(overlay, 10000);
+            h.seconds(1.2f); // settled, and the panel has popped in
+            const stage::Sprite* panel = screen_test::findNode<stage::Sprite>(overlay);
+            ASSERT_NE(panel, nullptr);
+            const stage::Rect box = worldBox(*panel);
+            EXPECT_GT(box.size.height, 0.0f);
+            for (const char* text : {"free_title", "free_text"}) {
+                const stage::Widget* widget = dialog->widget(text);
+                ASSERT_NE(widget, nullptr) << text;
+                EXPECT_FALSE(box.intersectsRect(worldBox(*widget))) << text << " is under the panel";
+            }
+        }
+    }
+}
 
 // A coins video that fails during a level: the offer comes back only when the shots are gone.
 TEST(CoinsRewardFailInLevelTest, TheOfferComesBackOnlyToALevelWithoutShots) {

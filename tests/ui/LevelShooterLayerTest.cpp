@@ -1,11 +1,11 @@
 #include "ui/LevelShooterLayer.h"
 
 #include "app/LoadLevelLayer.h"
-#include "app/UiDelegate.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
+#include "stage/Label.h"
 #include "stage/LabelAtlas.h"
 #include "stage/MenuItemSprite.h"
 #include "stage/NotificationCenter.h"
@@ -18,6 +18,7 @@
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/UiDelegate.h"
 
 #include <cmath>
 #include <fstream>
@@ -121,6 +122,17 @@ protected:
         return found;
     }
 
+    // The texts of the TrueType labels on node.
+    static std::vector<std::string> texts(stage::Node* node) {
+        std::vector<std::string> found;
+        for (stage::Node* child : node->getChildren()) {
+            if (auto* label = dynamic_cast<stage::Label*>(child)) {
+                found.push_back(label->getString());
+            }
+        }
+        return found;
+    }
+
     stage::Widget* topWidget(const char* name) const { return map->getTopBar()->findWidgetByName(name); }
 
     ScreenHarness harness;
@@ -199,10 +211,13 @@ TEST_F(LevelShooterLayerTest, ButtonsShowNumberScoreAndStarsOrALock) {
     EXPECT_EQ(lockedStars[0].first, "UI/UI/level/level_star2.png");
     EXPECT_NEAR(lockedStars[0].second, 0.5f, 1e-4);
     EXPECT_TRUE(labels(four->getNormalImage()).empty());
+    EXPECT_EQ(texts(four), std::vector<std::string>{"Level 4"}) << "a locked row names its level";
 
     stage::MenuItemSprite* last = button(5); // locked and equal to "levelCount"
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(stars(last).empty());
+    EXPECT_EQ(texts(last), std::vector<std::string>{"Level 5"});
+    EXPECT_TRUE(texts(two).empty()) << "an unlocked row shows its number in digits";
 }
 
 TEST_F(LevelShooterLayerTest, ADragFromAButtonScrollsAndATapOpensTheLevelStartDialog) {

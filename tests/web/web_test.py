@@ -1,17 +1,22 @@
 """The game's page in headless Chromium: the start screen appears, a tap on play opens the map,
-level 1 its start dialog, the level starts and takes a shot; the start screen and the level are
-pictures, not a blank canvas; the browser's back and Escape pause the level; a setting stored
-before a reload, or before the tab is closed at once, is there after it.
+level 1 its start dialog, the level starts and takes a shot; the start screen and a level match the
+desktop host's software frames of the same state; the browser's back and Escape pause the level; a
+setting stored before a reload, or before the tab is closed at once, is there after it; the page is
+an installable app (its manifest) and, once loaded, starts again with the network gone and the
+server stopped. Any console error, uncaught exception or error of the browser's own fails the test.
 
-    web_test.py PAGE_FOLDER OUT_FOLDER
+    web_test.py PAGE_FOLDER OUT_FOLDER DESKTOP_HOST FRAME_MATCH
 
 Exits 77 (skipped) when there is no web build or no chromium: the test suite then runs without
 it. Prints the download size, the first-frame times and the level's frame cost."""
 
 import base64
 import gzip
+import json
 import os
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
@@ -21,9 +26,22 @@ import serve  # noqa: E402
 
 SKIP = 77
 DESIGN_HEIGHT = 1280  # the page's default 720x1280 screen: design units are frame pixels
+# The page's view, the design's size: the canvas fills it, so a frame of the page is a frame of the
+# desktop host at this size, drawn at the pictures' own scale (no filtering to tell them apart).
+VIEW_WIDTH, VIEW_HEIGHT = 720, 1280
+# Frames of the page and of the desktop's software renderer are compared by the GL frame tests'
+# checker (tests/tools/frame_match): the browser draws through WebGL (SwiftShader here), edges differ
+# pixel by pixel, a missing or misplaced picture moves its 16x16 blocks' mean colour.
+FRAME_MATCH = None
+COMPARED_LEVEL, COMPARED_SEED = 1, 5
+# Errors the browser itself reports that say nothing of the page: none are known so far. Offline, the
+# browser's check for a newer service worker fails by design.
+KNOWN_ERRORS = ()
+OFFLINE_ERRORS = ("Failed to update a ServiceWorker", "net::ERR_INTERNET_DISCONNECTED", "Failed to fetch",
+                  "net::ERR_CONNECTION_REFUSED")
 
 
-def main(page_folder, out_folder):
+def main(page_folder, out_folder, desktop_host):
     chromium = cdp.find_chromium()
     if not os.path.exists(os.path.join(page_folder, "index.html")) or not chromium:
         print(f"skipped: no web build in {page_folder} or no chromium (tools/setup.sh installs both)")
@@ -34,7 +52,7 @@ def main(page_folder, out_folder):
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?test=1"
     browser = cdp.Browser(chromium)
     try:
-        run(browser, url, out_folder)
+        run(browser, server, url, out_folder, desktop_host)
     except Exception:
         print("page console:\n" + "\n".join(browser.console[-40:]))
         data = browser.call("Page.captureScreenshot", session=True, format="png")["data"]
@@ -121,6 +139,37 @@ def screenshot(browser, path):
     return data
 
 
+def desktop_frame(desktop_host, out_folder, name, frames, *options):
+    """The path of the desktop host's software frame after frames frames, headless at the page's view
+    size, from a fresh profile."""
+    path = os.path.join(out_folder, f"desktop_{name}.png")
+    with tempfile.TemporaryDirectory(prefix="quellmoor-web-test-") as user_data:
+        subprocess.run([desktop_host, "--headless", "--size", f"{VIEW_WIDTH}x{VIEW_HEIGHT}", "--frames", str(frames),
+                        "--user-data", user_data, "--screenshot", path, *options],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return path
+
+
+def expect_same_frame(page_path, reference_path, what):
+    """The page's frame and a reference by the GL frame tests' measure (frame_match)."""
+    checked = subprocess.run([FRAME_MATCH, page_path, reference_path], capture_output=True, text=True)
+    print(f"{what}: {checked.stdout.strip() or checked.stderr.strip()}")
+    if checked.returncode != 0:
+        raise AssertionError(f"{what}: {os.path.basename(page_path)} does not show what "
+                             f"{os.path.basename(reference_path)} shows ({checked.stdout.strip()}"
+                             f"{checked.stderr.strip()})")
+
+
+def expect_no_errors(browser, what, allowed=()):
+    """Fails on any console error, uncaught exception or browser error since the last look, but the
+    known ones."""
+    browser.evaluate("0")  # takes in what the page reported meanwhile
+    errors = [e for e in browser.errors if not any(known in e for known in KNOWN_ERRORS + tuple(allowed))]
+    browser.errors.clear()
+    if errors:
+        raise AssertionError(f"{what}: the page reported errors:\n" + "\n".join(errors))
+
+
 def script_time(browser):
     """Seconds the page's script (JavaScript and WebAssembly) has run."""
     metrics = browser.call("Performance.getMetrics", session=True)["metrics"]
@@ -134,11 +183,39 @@ def design_point(browser, x, y):
     return {"x": box["left"] + x * scale, "y": box["top"] + (DESIGN_HEIGHT - y) * scale}
 
 
-def run(browser, url, out_folder):
+def emulate_phone(browser):
+    """The tab's view at the page's size, with touches."""
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=VIEW_WIDTH, height=VIEW_HEIGHT,
+                 deviceScaleFactor=1, mobile=False)
     browser.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=2)
+
+
+def reopen(browser):
+    browser.reopen()
+    emulate_phone(browser)
+
+
+def run(browser, server, url, out_folder, desktop_host):
+    emulate_phone(browser)
     start_screen(browser, url, "first load")
-    time.sleep(1.0)  # the title's entrance
-    start = screenshot(browser, os.path.join(out_folder, "web_start.png"))
+    time.sleep(3.0)  # the title's entrance is over: the screen is at rest
+    start_path = os.path.join(out_folder, "web_start.png")
+    start = screenshot(browser, start_path)
+    expect_same_frame(start_path, desktop_frame(desktop_host, out_folder, "start", 240), "the start screen")
+    expect_no_errors(browser, "the start screen")
+
+    # A level opened straight from the query string, at rest under its first guide page.
+    level_url = f"{url}&level={COMPARED_LEVEL}&seed={COMPARED_SEED}"
+    browser.call("Page.navigate", session=True, url=level_url)
+    browser.wait_for("window.quellmoorTest && quellmoorTest.scene() === 'level' && Module.quellmoorFirstFrame", 60,
+                     f"level {COMPARED_LEVEL} from the query string")
+    time.sleep(5.0)
+    opened_path = os.path.join(out_folder, "web_level_opened.png")
+    screenshot(browser, opened_path)
+    expect_same_frame(opened_path, desktop_frame(desktop_host, out_folder, "level", 300, "--level", str(COMPARED_LEVEL),
+                                            "--seed", str(COMPARED_SEED)), f"level {COMPARED_LEVEL}")
+    expect_no_errors(browser, f"level {COMPARED_LEVEL} from the query string")
+    start_screen(browser, url, "back from the level")
 
     scene = "quellmoorTest.scene()"
     tap_until(browser, lambda: locate(browser, "btn_play"), True,
@@ -175,6 +252,18 @@ def run(browser, url, out_folder):
     if level == start:
         raise AssertionError("the level looks exactly like the start screen")
 
+    # A lost WebGL context (a GPU reset, the browser taking it back) comes back with every picture.
+    browser.evaluate("window.quellmoorLoss = Module.ctx.getExtension('WEBGL_lose_context');"
+                     " quellmoorLoss.loseContext()")
+    time.sleep(0.5)
+    browser.evaluate("quellmoorLoss.restoreContext()")
+    time.sleep(1.0)
+    restored = screenshot(browser, os.path.join(out_folder, "web_restored.png"))
+    alike = png.share_within(level, restored, 8)
+    print(f"after a lost WebGL context: {alike:.1%} of the pixels as before it")
+    if alike < 0.9:
+        raise AssertionError(f"the level after the lost context is not the level before it ({alike:.1%} alike)")
+
     # The back key, as the browser's back and as Escape, pauses the level; resume goes on.
     paused = lambda: locate(browser, "btn_resume") is not None  # noqa: E731
     for what, press in (("the browser's back", lambda: browser.evaluate("history.back()")),
@@ -185,7 +274,7 @@ def run(browser, url, out_folder):
         print(f"{what} paused the level")
 
     # The commit reaches the browser's storage before it returns: the tab is closed at once.
-    for what, leave in (("a reload", lambda: None), ("the tab closed at once", browser.reopen)):
+    for what, leave in (("a reload", lambda: None), ("the tab closed at once", lambda: reopen(browser))):
         token = f"kept-{os.getpid()}-{time.time():.3f}"
         browser.evaluate(f"quellmoorTest.setSetting('web_test_probe', {token!r})")
         leave()
@@ -194,7 +283,40 @@ def run(browser, url, out_folder):
         if kept != token:
             raise AssertionError(f"the setting stored before {what} reads {kept!r} after it, not {token!r}")
         print(f"a setting stored before {what} is there after it")
+    expect_no_errors(browser, "the level and the reloads")
+    installable_offline(browser, server, url, out_folder, start_path)
+
+
+def installable_offline(browser, server, url, out_folder, start_path):
+    """The manifest makes the page an installable app; once its service worker holds the page, the
+    page starts with the server stopped and the network gone."""
+    manifest = json.loads(browser.evaluate("fetch('manifest.webmanifest').then(r => r.text())"))
+    wanted = {"name": "Quellmoor", "display": "standalone", "orientation": "portrait", "start_url": "./index.html"}
+    for key, value in wanted.items():
+        if manifest.get(key) != value:
+            raise AssertionError(f"the manifest's {key} is {manifest.get(key)!r}, not {value!r}")
+    sizes = {icon.get("sizes") for icon in manifest.get("icons", [])}
+    if not {"192x192", "512x512"} <= sizes or not manifest.get("theme_color"):
+        raise AssertionError(f"the manifest lacks the icons an install needs or a theme colour: {manifest}")
+    for icon in manifest["icons"]:
+        if not browser.evaluate(f"fetch({icon['src']!r}).then(r => r.ok)"):
+            raise AssertionError(f"the manifest's icon {icon['src']} is not served")
+    browser.wait_for("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated'",
+                     60, "the service worker holding the page")
+    server.shutdown()
+    server.server_close()
+    browser.call("Network.enable", session=True)
+    browser.call("Network.emulateNetworkConditions", session=True, offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    start_screen(browser, url, "offline, the server stopped")
+    time.sleep(3.0)
+    offline_path = os.path.join(out_folder, "web_offline.png")
+    screenshot(browser, offline_path)
+    expect_same_frame(offline_path, start_path, "the start screen offline")
+    expect_no_errors(browser, "the page offline", OFFLINE_ERRORS)
+    print("the page started offline from its service worker")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    FRAME_MATCH = sys.argv[4]
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3]))

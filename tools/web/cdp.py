@@ -52,13 +52,14 @@ class Browser:
         self._next_id = 0
         self.events = []
         self.console = []
+        self.errors = []  # console errors, uncaught exceptions and the browser's own error entries
         targets = self.call("Target.getTargets")["targetInfos"]
         self._attach(next(t for t in targets if t["type"] == "page")["targetId"])
 
     def _attach(self, target):
         self.target = target
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        for domain in ("Page", "Runtime"):
+        for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable", session=True)
 
     def reopen(self):
@@ -84,9 +85,19 @@ class Browser:
     def _note(self, message):
         method = message.get("method", "")
         if method == "Runtime.consoleAPICalled":
-            self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"]))
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
+            self.console.append(text)
+            if message["params"]["type"] in ("error", "assert"):
+                self.errors.append(f"console {message['params']['type']}: {text}")
         elif method == "Runtime.exceptionThrown":
-            self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:400])
+            text = "exception: " + json.dumps(message["params"]["exceptionDetails"])[:400]
+            self.console.append(text)
+            self.errors.append(text)
+        elif method == "Log.entryAdded" and message["params"]["entry"]["level"] == "error":
+            entry = message["params"]["entry"]
+            text = f"browser {entry['source']} error: {entry['text']} {entry.get('url', '')}".rstrip()
+            self.console.append(text)
+            self.errors.append(text)
         self.events.append(message)
 
     def call(self, method, session=False, timeout=30, **params):

@@ -58,3 +58,16 @@ def colour_spread(data):
             key = row[x:x + 3]
             counts[key] = counts.get(key, 0) + 1
     return len(counts), max(counts.values()) / (width * height)
+
+
+def share_within(a, b, tolerance):
+    """The share of the pixels of two PNGs of one size whose channels all lie within tolerance."""
+    width, height, rows_a = pixels(a)
+    other_width, other_height, rows_b = pixels(b)
+    if (width, height) != (other_width, other_height):
+        return 0.0
+    within = 0
+    for row_a, row_b in zip(rows_a, rows_b):
+        for x in range(0, width * 3, 3):
+            within += all(abs(row_a[x + c] - row_b[x + c]) <= tolerance for c in range(3))
+    return within / (width * height)

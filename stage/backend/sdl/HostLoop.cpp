@@ -9,16 +9,11 @@
 
 namespace stage {
 
-bool installSdlBackend(HostOptions& options, const std::string& title) {
+bool installSdlBackend(const HostOptions& options, const std::string& title) {
     SdlBackendOptions backendOptions{options.screenSize, options.headless, title, options.renderer};
+    // No window is an error the backend has named: a game drawing off-screen in its place would run
+    // unseen, so only --headless asks for that.
     std::unique_ptr<SdlBackend> backend = SdlBackend::create(backendOptions);
-    if (!backend && !options.headless) {
-        STAGE_LOG_WARN("host", "no window: drawing off-screen for %d frames instead",
-                       options.frames > 0 ? options.frames : HostOptions::kDefaultHeadlessFrames);
-        options.headless = true;
-        backendOptions.headless = true;
-        backend = SdlBackend::create(backendOptions);
-    }
     if (!backend) {
         return false;
     }

@@ -9,9 +9,9 @@
 namespace stage {
 
 /// Installs in the director an SDL backend for options (a window titled title, or off-screen when
-/// headless). When no window can be opened the run falls back to off-screen drawing, says so in
-/// the log and sets options.headless. False (and a log line) when no backend can be made.
-[[nodiscard]] bool installSdlBackend(HostOptions& options, const std::string& title);
+/// headless). False (and a log line naming --headless when there is no display) when no backend
+/// can be made; a window is never replaced by off-screen drawing the user did not ask for.
+[[nodiscard]] bool installSdlBackend(const HostOptions& options, const std::string& title);
 
 /// Runs frames until the window closes, the program ends the director, or options.frameLimit()
 /// frames have run. Headless frames step by the director's animation interval; in a window they

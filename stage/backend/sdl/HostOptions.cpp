@@ -2,6 +2,7 @@
 
 #include "stage/FileUtils.h"
 
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -124,12 +125,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
             if (!value(text)) {
                 return false;
             }
-            if (text == "auto" || text == "software" || text == "gpu") {
+            if (text == "auto" || text == "software" || text == "gl" || text == "gpu") {
                 out.renderer = text == "auto"       ? RendererChoice::Auto
                                : text == "software" ? RendererChoice::Software
+                               : text == "gl"       ? RendererChoice::Gl
                                                     : RendererChoice::Gpu;
             } else {
-                error = "--renderer " + text + ": expected auto, software or gpu";
+                error = "--renderer " + text + ": expected auto, software, gl or gpu";
                 return false;
             }
         } else if (name == "--screenshot" || name == "--resources" || name == "--user-data") {
@@ -159,13 +161,16 @@ std::string hostOptionsUsage() {
            "  --seed N            seed the random numbers (default: the time)\n"
            "  --resources DIR     the resource folder\n"
            "  --user-data DIR     the folder for settings\n"
-           "  --renderer KIND     what draws in a window: auto (the GPU, or SDL's software renderer\n"
-           "                      where the GPU would be emulated), software or gpu (default auto)\n"
+           "  --renderer KIND     what draws: auto (in a window the GL renderer on a GPU, SDL's software\n"
+           "                      renderer where the GPU would be emulated; headless the software one),\n"
+           "                      software, gl (OpenGL ES 2; headless on an EGL pbuffer) or gpu (SDL's\n"
+           "                      accelerated renderer, in a window) (default auto)\n"
            "  --help              this text\n";
 }
 
-bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+bool applyFolderOptions(const HostOptions& options, const std::vector<std::string>& resourcesBesideProgram,
                         std::string& error) {
+    assert(!resourcesBesideProgram.empty());
     std::string resources = options.resourceDir;
     if (!resources.empty()) {
         // A mistyped folder would otherwise start a game without a single picture or level.
@@ -181,8 +186,16 @@ bool applyFolderOptions(const HostOptions& options, const std::string& resources
     } else {
         std::error_code unknown;
         std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-        resources = unknown ? resourcesBesideProgram
-                            : (program.parent_path() / resourcesBesideProgram).lexically_normal().string();
+        resources = resourcesBesideProgram.front();
+        for (const std::string& candidate : resourcesBesideProgram) {
+            const std::filesystem::path folder =
+                unknown ? std::filesystem::path(candidate) : program.parent_path() / candidate;
+            std::error_code unreadable;
+            if (std::filesystem::is_directory(folder, unreadable)) {
+                resources = folder.lexically_normal().string();
+                break;
+            }
+        }
     }
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({resources});

@@ -7,7 +7,7 @@
 //   --seed N            seed srand48 with N (otherwise with the time)
 //   --resources DIR     the resource folder (the program's own by default)
 //   --user-data DIR     the folder for settings (the framework's default otherwise)
-//   --renderer KIND     auto, software or gpu: what draws in a window (auto by default)
+//   --renderer KIND     auto, software, gl or gpu: what draws (auto by default)
 //   --help              print the options
 // Values may also be written --name=value. Anything else is left to the program.
 
@@ -19,11 +19,14 @@
 
 namespace stage {
 
-/// What draws in a window.
+/// What draws the frames.
 enum class RendererChoice {
-    Auto,     ///< the GPU where there is a real one, SDL's software renderer where it would be emulated
+    Auto,     ///< in a window the GL renderer on a real GPU, SDL's software renderer where the GPU would
+              ///< be emulated or GL fails; headless the software renderer
     Software, ///< SDL's software renderer
-    Gpu       ///< SDL's accelerated renderer, whatever stands behind it (software where there is none)
+    Gl,       ///< our OpenGL ES 2 renderer: an SDL window's GL context, or headless an EGL pbuffer
+    Gpu       ///< SDL's accelerated renderer in a window, whatever stands behind it (software where
+              ///< there is none); headless the software renderer
 };
 
 /// What the command line asked for.
@@ -55,10 +58,12 @@ struct HostOptions {
 /// The option lines for --help.
 std::string hostOptionsUsage();
 
-/// Points the file finder at the --resources folder (or, without one, at resourcesBesideProgram, a
-/// path relative to the program's own folder) and the settings at --user-data when given. False,
-/// with a message naming the folder in error and nothing changed, when --resources is no folder.
-[[nodiscard]] bool applyFolderOptions(const HostOptions& options, const std::string& resourcesBesideProgram,
+/// Points the file finder at the --resources folder (or, without one, at the first of
+/// resourcesBesideProgram, paths relative to the program's own folder, that is a folder: the build's
+/// and the installed layout's) and the settings at --user-data when given. False, with a message
+/// naming the folder in error and nothing changed, when --resources is no folder.
+[[nodiscard]] bool applyFolderOptions(const HostOptions& options,
+                                      const std::vector<std::string>& resourcesBesideProgram,
                                       std::string& error);
 
 /// Seeds srand48 with the --seed value, or with the time when none was given; returns the seed so

@@ -2,14 +2,14 @@
 
 #include "stage/Log.h"
 #include "stage/Texture.h"
+#include "stage/backend/gl/ScreenPng.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stb_image_write.h>
 #include <system_error>
 
 namespace stage {
@@ -38,13 +38,8 @@ bool hasGpuDevice() {
 #endif
 }
 
-// The name of the software rasteriser behind renderer's OpenGL, or null when a GPU draws (or the
-// renderer is not OpenGL's).
-const char* emulatedGpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-        return nullptr;
-    }
+// The name of the software rasteriser behind the current OpenGL context, or null when a GPU draws.
+const char* emulatedGpu() {
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int kGlRenderer = 0x1F01;
@@ -60,6 +55,15 @@ const char* emulatedGpu(SDL_Renderer* renderer) {
     return nullptr;
 }
 
+// The same for renderer's OpenGL, or null when the renderer is not OpenGL's.
+const char* emulatedGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return nullptr;
+    }
+    return emulatedGpu();
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options) {
@@ -72,8 +76,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
-    bool opened =
-        options.headless ? backend->openOffscreen() : backend->openWindow(options.title, options.renderer);
+    bool opened = !options.headless ? backend->openWindow(options.title, options.renderer)
+                  : options.renderer == RendererChoice::Gl ? backend->openGlOffscreen()
+                                                           : backend->openOffscreen();
     if (!opened) {
         return nullptr;
     }
@@ -87,7 +92,13 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options)
       headless_(options.headless) {}
 
 SdlBackend::~SdlBackend() {
-    renderer_.reset(); // before SDL_DestroyRenderer, so that surviving textures let go quietly
+    // Renderers before their contexts, so that surviving textures let go quietly.
+    glRenderer_.reset();
+    pbuffer_.reset();
+    if (glContext_) {
+        SDL_GL_DeleteContext(glContext_);
+    }
+    renderer_.reset();
     if (sdlRenderer_) {
         SDL_DestroyRenderer(sdlRenderer_);
     }
@@ -119,8 +130,24 @@ bool SdlBackend::openOffscreen() {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width, height, false);
+    drawing_ = renderer_.get();
     input_ = std::make_unique<SdlInput>(frameSize_, frameSize_);
     return renderer_->isUsable();
+}
+
+bool SdlBackend::openGlOffscreen() {
+    const auto width = static_cast<int>(frameSize_.width);
+    const auto height = static_cast<int>(frameSize_.height);
+    pbuffer_ = EglPbuffer::create(width, height);
+    if (!pbuffer_) {
+        return false; // EGL has said why
+    }
+    STAGE_LOG_INFO("backend", "drawing with the GL renderer on an EGL pbuffer (%s)",
+                   pbuffer_->rendererName().c_str());
+    glRenderer_ = std::make_unique<GlRenderer>();
+    drawing_ = glRenderer_.get();
+    input_ = std::make_unique<SdlInput>(frameSize_, frameSize_);
+    return glRenderer_->isUsable();
 }
 
 bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
@@ -133,21 +160,65 @@ bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back on its own to drivers that draw nowhere: a window there would
+    // play unseen until killed. Only SDL_VIDEODRIVER naming such a driver asks for one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (drawsNowhere && !(asked && std::strcmp(asked, driver) == 0)) {
+        STAGE_LOG_ERROR("backend",
+                        "no display (SDL's video driver is \"%s\"); run with --headless to draw off-screen",
+                        driver);
+        return false;
+    }
 
-    int width = static_cast<int>(frameSize_.width);
-    int height = static_cast<int>(frameSize_.height);
     float shrink = 1.0f;
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
         shrink = std::min({1.0f, kDesktopShare * static_cast<float>(desktop.w) / frameSize_.width,
                            kDesktopShare * static_cast<float>(desktop.h) / frameSize_.height});
     }
-    int windowWidth = std::max(1, static_cast<int>(frameSize_.width * shrink));
-    int windowHeight = std::max(1, static_cast<int>(frameSize_.height * shrink));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                               windowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
+    const int windowWidth = std::max(1, static_cast<int>(frameSize_.width * shrink));
+    const int windowHeight = std::max(1, static_cast<int>(frameSize_.height * shrink));
+    auto createWindow = [&](Uint32 flags) {
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                   windowHeight, SDL_WINDOW_RESIZABLE | flags);
+        if (!window_) {
+            STAGE_LOG_ERROR("backend", "cannot open a window: %s", SDL_GetError());
+            return false;
+        }
+        int shownWidth = 0;
+        int shownHeight = 0;
+        SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+        input_ = std::make_unique<SdlInput>(
+            frameSize_, Size{static_cast<float>(shownWidth), static_cast<float>(shownHeight)});
+        return true;
+    };
+    if (choice == RendererChoice::Gl || (choice == RendererChoice::Auto && hasGpuDevice())) {
+        // The context's attributes choose the window's pixel format: they go first.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (!createWindow(SDL_WINDOW_OPENGL)) {
+            return false;
+        }
+        const GlWindow outcome = openGlWindow(choice);
+        if (outcome == GlWindow::Drawing) {
+            return true;
+        }
+        if (choice == RendererChoice::Gl) {
+            return false; // asked for, and not to be had: said why
+        }
+        if (outcome == GlWindow::Emulated) {
+            choice = RendererChoice::Software;
+        }
+        // SDL's renderers want a window of their own.
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!createWindow(0)) {
         return false;
     }
     sdlRenderer_ = createWindowRenderer(choice);
@@ -155,11 +226,59 @@ bool SdlBackend::openWindow(const std::string& title, RendererChoice choice) {
         STAGE_LOG_ERROR("backend", "cannot draw in the window: %s", SDL_GetError());
         return false;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width, height, true);
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    input_ = std::make_unique<SdlInput>(
-        frameSize_, Size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, static_cast<int>(frameSize_.width),
+                                              static_cast<int>(frameSize_.height), true);
+    drawing_ = renderer_.get();
     return renderer_->isUsable();
+}
+
+SdlBackend::GlWindow SdlBackend::openGlWindow(RendererChoice choice) {
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        STAGE_LOG_INFO("backend", "no OpenGL ES 2 context in the window (%s)", SDL_GetError());
+        return GlWindow::Failed;
+    }
+    if (const char* emulation = emulatedGpu(); emulation && choice == RendererChoice::Auto) {
+        // An emulated GPU rasterises every pixel of every frame on the processor, many times the
+        // work of SDL's software renderer, which draws again only what changed.
+        STAGE_LOG_INFO("backend", "the GPU is emulated (%s): drawing with SDL's software renderer",
+                       emulation);
+        SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        return GlWindow::Emulated;
+    }
+    SDL_GL_SetSwapInterval(1);
+    glRenderer_ = std::make_unique<GlRenderer>();
+    if (!glRenderer_->isUsable()) {
+        glRenderer_.reset();
+        SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        return GlWindow::Failed;
+    }
+    // The swap waits for the next poll: until then the finished frame stays in the back buffer, where
+    // a screenshot reads it (after a swap the back buffer's pixels are undefined).
+    glRenderer_->setPresenter([this] { swapPending_ = true; });
+    placeGlFrame();
+    drawing_ = glRenderer_.get();
+    STAGE_LOG_INFO("backend", "drawing with the GL renderer in the window");
+    return GlWindow::Drawing;
+}
+
+void SdlBackend::placeGlFrame() {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        return; // minimised: nothing is shown
+    }
+    // Letter-boxed as the window's input maps the fingers.
+    const float scale = std::min(static_cast<float>(drawableWidth) / frameSize_.width,
+                                 static_cast<float>(drawableHeight) / frameSize_.height);
+    const float width = frameSize_.width * scale;
+    const float height = frameSize_.height * scale;
+    const Rect placement{(static_cast<float>(drawableWidth) - width) * 0.5f,
+                         (static_cast<float>(drawableHeight) - height) * 0.5f, width, height};
+    glRenderer_->setPlacement(&placement);
 }
 
 SDL_Renderer* SdlBackend::createWindowRenderer(RendererChoice choice) {
@@ -197,19 +316,32 @@ SDL_Renderer* SdlBackend::createWindowRenderer(RendererChoice choice) {
 }
 
 std::unique_ptr<TextureHandle> SdlBackend::createTexture(int width, int height, const std::uint8_t* rgba) {
-    return renderer_->createTexture(width, height, rgba);
+    return glRenderer_ ? glRenderer_->createTexture(width, height, rgba)
+                       : renderer_->createTexture(width, height, rgba);
+}
+
+bool SdlBackend::readLastFrame(std::vector<std::uint8_t>& rgba) {
+    return glRenderer_ ? glRenderer_->readFrame(rgba) : renderer_->readLastFrame(rgba);
 }
 
 void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
     if (headless_) {
         return;
     }
+    if (swapPending_) {
+        SDL_GL_SwapWindow(window_);
+        swapPending_ = false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               event.window.event == SDL_WINDOWEVENT_RESTORED)) {
-            renderer_->invalidate();
+            if (renderer_) {
+                renderer_->invalidate();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                placeGlFrame();
+            }
         }
         input_->translate(event, out);
     }
@@ -221,20 +353,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
         return false;
     }
-    // A screen is opaque: what blending left in the target's alpha is no part of the picture, and
-    // an image viewer would show it as a paler frame than the player saw.
-    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        rgba[alpha] = 255;
-    }
-    int width = renderer_->width();
-    int height = renderer_->height();
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        STAGE_LOG_WARN("backend", "%s: screenshot not written (%s)", path.c_str(),
-                       errno ? std::strerror(errno) : "the PNG writer failed");
-        return false;
-    }
-    return true;
+    return glRenderer_ ? writeScreenPng(path, glRenderer_->readWidth(), glRenderer_->readHeight(), rgba)
+                       : writeScreenPng(path, renderer_->width(), renderer_->height(), rgba);
 }
 
 double SdlBackend::now() const {

@@ -113,6 +113,13 @@ SDL_Rect fitted(int outerWidth, int outerHeight, int width, int height) {
 
 const int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
 
+// v cut towards zero to whole pixels as SDL's software renderer cuts a copy's corner and size, but
+// a hair short of a whole number counts as that number: a 64-pixel picture turned by a degree is
+// 63.99998 pixels wide in floats, and must not lose a column (the GL renderer cuts the same way).
+float wholePixels(float v) {
+    return std::trunc(v + std::copysign(1e-3f, v));
+}
+
 // Two runs of 8-bit channels mixed channel by channel, each towards b by its weight (0-256). Every
 // sum fits 16 bits, so the compiler mixes many channels at once.
 void mixChannels(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
@@ -349,12 +356,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     command.source = SDL_Rect{static_cast<int>(std::lround(sourceRect.minX())),
                               static_cast<int>(std::lround(sourceRect.minY())),
                               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    if (mode_ == Mode::Reuse) {
-        // SDL's software renderer cuts a copy's corner and size to whole pixels: copies that differ
-        // below a pixel draw the same, and a picture that breathes by a fraction redraws nothing.
-        SDL_FRect& d = command.destination;
-        d = SDL_FRect{std::trunc(d.x), std::trunc(d.y), std::trunc(d.w), std::trunc(d.h)};
-    }
+    // SDL's software renderer cuts a copy's corner and size to whole pixels: copies that differ below
+    // a pixel draw the same, and a picture that breathes by a fraction redraws nothing. Cut here in
+    // both modes, so that a hair short of a whole number is that number in each.
+    command.destination = SDL_FRect{wholePixels(command.destination.x), wholePixels(command.destination.y),
+                                    wholePixels(command.destination.w), wholePixels(command.destination.h)};
     const SDL_FRect& d = command.destination;
     const bool upright = degrees == 0.0 && !command.flipVertical;
     // SDL's plain copy works out a stretched picture's source pixels from the part its clip leaves,
@@ -505,8 +511,10 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWindow
         command.kind = Command::Fill;
         const float x0 = std::min(points[0].x, points[2].x);
         const float y0 = std::min(points[0].y, points[2].y);
+        // Cut as a copy is: a rectangle 9.99999 pixels high in floats is 10 high, not SDL's 9.
         command.destination =
-            SDL_FRect{x0, y0, std::fabs(points[2].x - points[0].x), std::fabs(points[2].y - points[0].y)};
+            SDL_FRect{wholePixels(x0), wholePixels(y0), wholePixels(std::fabs(points[2].x - points[0].x)),
+                      wholePixels(std::fabs(points[2].y - points[0].y))};
     }
     record(command);
 }

@@ -2,13 +2,12 @@
 
 #include "stage/Log.h"
 #include "stage/Texture.h"
+#include "stage/backend/gl/ScreenPng.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <stb_image_write.h>
 
 // The browser's back button: the page pushes one history entry of its own and puts it back every
 // time back pops it, counting the presses for the next poll.
@@ -127,6 +126,21 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
     return EM_FALSE;
 }
 
+// The browser took the WebGL context (a GPU reset, too many contexts): every picture in it is gone.
+// Answering true asks the browser to give it back.
+EM_BOOL onContextLost(int, const void*, void* data) {
+    static_cast<WebBackend*>(data)->glRenderer().contextLost();
+    STAGE_LOG_WARN("backend", "the page's WebGL context was lost; drawing again when it is back");
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    if (static_cast<WebBackend*>(data)->glRenderer().contextRestored()) {
+        STAGE_LOG_INFO("backend", "the page's WebGL context is back, with every picture");
+    }
+    return EM_TRUE;
+}
+
 } // namespace
 
 std::unique_ptr<WebBackend> WebBackend::create(Size frameSize) {
@@ -172,7 +186,7 @@ bool WebBackend::open() {
         STAGE_LOG_ERROR("backend", "this browser gives no WebGL on %s (error %d)", kCanvas, context_);
         return false;
     }
-    renderer_ = std::make_unique<WebRenderer>(width, height);
+    renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->isUsable()) {
         return false;
     }
@@ -186,6 +200,8 @@ bool WebBackend::open() {
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextRestored);
     quellmoorWatchBackButton();
     quellmoorFitCanvas();
     return true;
@@ -208,15 +224,7 @@ bool WebBackend::saveScreenshot(const std::string& path) {
         STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
         return false;
     }
-    const int width = renderer_->width();
-    const int height = renderer_->height();
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        STAGE_LOG_WARN("backend", "%s: screenshot not written (%s)", path.c_str(),
-                       errno ? std::strerror(errno) : "the PNG writer failed");
-        return false;
-    }
-    return true;
+    return writeScreenPng(path, renderer_->readWidth(), renderer_->readHeight(), rgba);
 }
 
 double WebBackend::now() const {

@@ -1,12 +1,13 @@
 #pragma once
-// The browser platform: WebGL on the page's canvas ("#canvas"), Web Audio, the page's pointer,
+// The browser platform: WebGL on the page's canvas ("#canvas"), drawn by the GL renderer, Web Audio,
+// the page's pointer,
 // touch and key input, and the browser's animation frames for the clock. The canvas's drawing
 // buffer is the frame size; the page scales the canvas to fit its window.
 
 #include "stage/Backend.h"
+#include "stage/backend/gl/GlRenderer.h"
 #include "stage/backend/web/WebAudio.h"
 #include "stage/backend/web/WebInput.h"
-#include "stage/backend/web/WebRenderer.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
     double now() const override;
 
     /// The renderer, with its batch counts.
-    WebRenderer& webRenderer() { return *renderer_; }
+    GlRenderer& glRenderer() { return *renderer_; }
     /// The input, for the browser's callbacks.
     WebInput& input() { return input_; }
 
@@ -45,7 +46,7 @@ private:
 
     Size frameSize_;
     int context_ = 0;
-    std::unique_ptr<WebRenderer> renderer_;
+    std::unique_ptr<GlRenderer> renderer_;
     WebAudio audio_;
     WebInput input_;
 };

@@ -27,6 +27,7 @@ TEST(HostOptionsTest, RendererIsChosenByName) {
     const std::pair<const char*, stage::RendererChoice> cases[] = {
         {"auto", stage::RendererChoice::Auto},
         {"software", stage::RendererChoice::Software},
+        {"gl", stage::RendererChoice::Gl},
         {"gpu", stage::RendererChoice::Gpu},
     };
     for (const auto& [name, choice] : cases) {
@@ -107,14 +108,14 @@ TEST(HostOptionsTest, AResourceFolderThatIsNoFolderIsRefusedAndChangesNothing) {
         stage::HostOptions options;
         options.resourceDir = c.folder;
         std::string error;
-        EXPECT_FALSE(stage::applyFolderOptions(options, "unused", error));
+        EXPECT_FALSE(stage::applyFolderOptions(options, {"unused"}, error));
         EXPECT_EQ(error, "--resources " + c.folder + ": " + c.says);
         EXPECT_EQ(files.getSearchPaths(), searchPaths);
     }
     stage::HostOptions options;
     options.resourceDir = root;
     std::string error;
-    EXPECT_TRUE(stage::applyFolderOptions(options, "unused", error)) << error;
+    EXPECT_TRUE(stage::applyFolderOptions(options, {"unused"}, error)) << error;
     EXPECT_EQ(files.getSearchPaths(), std::vector<std::string>{root + "/"});
     files.setSearchPaths(searchPaths);
     std::filesystem::remove_all(root);
