@@ -391,7 +391,9 @@ void GameBubbleshooterLayer::refreshShow() {
 
 void GameBubbleshooterLayer::refreshSkills() {
     for (std::size_t k = 0; k < 3; ++k) {
-        const int count = std::max(0, GlobalData::sharedGlobalData()->GetXXSkillNum(mainSkillIds_[k]));
+        // An armed skill is still in stock until its shot leaves; the HUD counts it as taken.
+        const int count = std::max(0, GlobalData::sharedGlobalData()->GetXXSkillNum(mainSkillIds_[k]) -
+                                          (mainSkillArmed_[k] ? 1 : 0));
         mainSkillCounts_[k] = count;
         hud_.showSkillCount(k, count);
     }
@@ -563,6 +565,11 @@ void GameBubbleshooterLayer::advance(LevelMoment moment) {
     case LevelStep::Lock:
         return;
     case LevelStep::Complete:
+        // The goal is met: the stars the score has earned are stored now, so a game closed while
+        // the completion sequence runs keeps the win; the result stores what the throws add.
+        if (const int stars = getStarNum(); stars >= 1) {
+            saveData(stars);
+        }
         board_->getRuleLogic()->completiong();
         return;
     case LevelStep::Win:
@@ -584,8 +591,8 @@ void GameBubbleshooterLayer::enterPhase(LevelPhase phase) {
     phase_ = phase;
     if (isEndLocked(phase)) {
         closePlayDialogs();
-        // No shot will carry a skill armed now: it goes back to stock.
-        returnArmedSkills();
+        // No shot will carry a skill armed now: it stays in stock.
+        disarmSkills();
     }
 }
 

@@ -112,7 +112,9 @@ public:
     void refreshShow();
     /// n goal objects landed (0 re-checks, negative takes back); completes the level at the goal.
     void addGainGoalNumber(int n);
-    /// Stores the won level's best score, stars and the next unlocked level.
+    /// Stores the won level's best score, stars and the next unlocked level; it only raises them, so
+    /// it runs when the goal is met (a game closed during the completion keeps the win) and again
+    /// at the result.
     void saveData(int stars);
     /// Tile goals: counts the tiles no bubble covers.
     void checkGameCollect();
@@ -151,9 +153,10 @@ public:
     void mainBtCallback(stage::Widget* sender, stage::WidgetTouchEvent event);
     /// Press feedback of a skill picture: smaller while pressed.
     void scaleAction(stage::WidgetTouchEvent event, stage::Widget* widget);
-    /// Arms the skills whose flag is true (taking one of each) after returning the armed ones.
+    /// Arms the skills whose flag is true and disarms the others; nothing leaves the stock until the
+    /// shot carrying a skill leaves (cleanUseSkillFlag). The HUD counts an armed skill as taken.
     void changeUseSkillFlag(bool bomb, bool fire, bool rainbow);
-    /// Disarms every skill without returning it: the shot has spent it.
+    /// A shot has left: the skills armed on it leave the stock (one each), and none is armed.
     void cleanUseSkillFlag();
     /// Opens the skill purchase dialog for skillId.
     void addBuyUi(int skillId);
@@ -206,7 +209,7 @@ private:
     void advance(LevelMoment moment);
     void enterPhase(LevelPhase phase);
     void closePlayDialogs();
-    void returnArmedSkills();
+    void disarmSkills();
     void showWin();
     int countUncoveredTiles() const;
     void playEffect(const char* name);

@@ -21,6 +21,7 @@
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -140,32 +141,27 @@ void GameBubbleshooterLayer::scaleAction(stage::WidgetTouchEvent event, stage::W
 }
 
 void GameBubbleshooterLayer::changeUseSkillFlag(bool bomb, bool fire, bool rainbow) {
-    const std::array<bool, 3> armed{bomb, fire, rainbow};
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (mainSkillArmed_[k]) {
-            ++mainSkillCounts_[k];
-        }
-    }
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (armed[k]) {
-            --mainSkillCounts_[k];
-        }
-    }
-    mainSkillArmed_ = armed;
-    GlobalData& global = *GlobalData::sharedGlobalData();
-    for (std::size_t k = 0; k < 3; ++k) {
-        global.SetXXSkillNum(mainSkillIds_[k], mainSkillCounts_[k]);
-    }
+    // Arming takes nothing from the stock: the shot that carries the skill spends it as it leaves
+    // (cleanUseSkillFlag), so a game closed or killed with a skill armed has not lost it. The HUD
+    // shows the stock less what is armed.
+    mainSkillArmed_ = {bomb, fire, rainbow};
+    refreshSkills();
 }
 
 void GameBubbleshooterLayer::cleanUseSkillFlag() {
+    GlobalData& global = *GlobalData::sharedGlobalData();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (mainSkillArmed_[k]) {
+            global.SetXXSkillNum(mainSkillIds_[k], std::max(0, global.GetXXSkillNum(mainSkillIds_[k]) - 1));
+        }
+    }
     mainSkillArmed_ = {false, false, false};
+    refreshSkills();
 }
 
-void GameBubbleshooterLayer::returnArmedSkills() {
-    if (mainSkillArmed_ != std::array<bool, 3>{false, false, false}) {
-        changeUseSkillFlag(false, false, false);
-    }
+void GameBubbleshooterLayer::disarmSkills() {
+    mainSkillArmed_ = {false, false, false};
+    refreshSkills();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,8 +383,8 @@ void GameBubbleshooterLayer::goToNextLevel(stage::Ref*) {
 }
 
 void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
-    // A skill is spent by the shot that carries it; one armed on a shot never fired is the player's.
-    returnArmedSkills();
+    // A skill is spent by the shot that carries it; one armed on a shot never fired stays the player's.
+    disarmSkills();
     UserData& profile = *UserData::sharedUserData();
     UiConfig& config = *UiConfig::getInstance();
     const LevelExitPlan plan =

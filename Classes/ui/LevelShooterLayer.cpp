@@ -19,6 +19,7 @@
 #include "stage/ui/LayoutReader.h"
 #include "stage/ui/TouchGroup.h"
 #include "ui/BuyTool.h"
+#include "ui/FreeCoinsBubbleLayer.h"
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
@@ -253,7 +254,35 @@ void LevelShooterLayer::goToMainScene(stage::Ref*) {
 }
 
 void LevelShooterLayer::showGift(float) {
+    // The box comes a moment after the map opens. A player who has chosen a level or opened a
+    // dialog by then has taken the map's next step (a chosen level brings its own box): this box
+    // would stand over that dialog, so it does not come.
+    if (hasOpenDialog()) {
+        STAGE_LOG_DEBUG("map", "the gift box due on opening does not come: a dialog is open");
+        GlobalData::sharedGlobalData()->setGiftShow(false);
+        return;
+    }
     goToMainScene(nullptr);
+}
+
+bool LevelShooterLayer::hasOpenDialog() const {
+    if (getSelectedLayer()) {
+        return true;
+    }
+    // The purchase dialog stands in the map, the free-coins dialog in the menu layer, the gift box
+    // on the running scene.
+    const auto holdsDialog = [](const stage::Node* holder) {
+        if (!holder) {
+            return false;
+        }
+        const std::vector<stage::Node*>& children = holder->getChildren();
+        return std::any_of(children.begin(), children.end(), [](const stage::Node* node) {
+            return dynamic_cast<const BuyTool*>(node) || dynamic_cast<const FreeCoinsBubbleLayer*>(node) ||
+                   dynamic_cast<const Giftbox*>(node);
+        });
+    };
+    return holdsDialog(this) || holdsDialog(mainScene_) ||
+           holdsDialog(stage::Director::getInstance().getRunningScene());
 }
 
 LevelBubbleeSelected* LevelShooterLayer::getSelectedLayer() const {

@@ -70,7 +70,8 @@ public:
     void onPlay(stage::Node* item);
     /// Starts the current level: the gift box above level 5, else the loading scene.
     void goToMainScene(stage::Ref* sender);
-    /// The same as goToMainScene, run by a timer when the gift is due on opening.
+    /// The same as goToMainScene, run by a timer when the gift is due on opening; nothing (and the
+    /// gift flag cleared) when a dialog of the map is open by then.
     void showGift(float dt);
     /// Opens the level start dialog over the map (a dialog still open is replaced).
     void addSelectedLayer();
@@ -101,6 +102,7 @@ private:
     void buySkill();
     void redisplayBubbleSelectedUi();
     bool hostOffersCoins() const;
+    bool hasOpenDialog() const;
 
     stage::Layer* mainScene_ = nullptr; // the menu scene's layer
     UiDelegate* delegate_ = nullptr;

@@ -99,7 +99,9 @@ TEST(SmartPlayerTest, TapsTheSkillThatBeatsThePlainShotsWhenTheShotsRunOut) {
     h.dismissTutorial();
     const int held = countOfSkills();
     SmartPlayer player(0.0f);
-    ASSERT_TRUE(h.runUntil([&] { return player.shotsFired() >= 1; }, 4000));
+    // The skill leaves the stock as the shot that carries it leaves the launcher.
+    ASSERT_TRUE(
+        h.runUntil([&] { return player.shotsFired() >= 1 && h.controller->getBallNumber() < 4; }, 4000));
     int armed = 0;
     for (int k : player.skillsArmed()) {
         armed += k;

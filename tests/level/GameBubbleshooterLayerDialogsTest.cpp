@@ -5,7 +5,9 @@
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/LayoutReader.h"
+#include "stage/ui/AtlasLabel.h"
 #include "stage/ui/LoadingBar.h"
+#include "stage/ui/TextLabel.h"
 #include "support/LevelHarness.h"
 #include "support/ScreenHarness.h"
 #include "ui/BuyTool.h"
@@ -49,6 +51,15 @@ protected:
     static void setSkillCount(int skill, int count) {
         GlobalData::sharedGlobalData()->SetXXSkillNum(skill, count);
     }
+    // The count a skill's HUD label shows.
+    std::string shownCount(const char* label) {
+        stage::Widget* number = level().widget(label);
+        if (auto* atlas = dynamic_cast<stage::AtlasLabel*>(number)) {
+            return atlas->getString();
+        }
+        auto* text = dynamic_cast<stage::TextLabel*>(number);
+        return text ? text->getText() : "no label " + std::string(label);
+    }
     Bubble* loadedShot() { return h.board->launcher().getCurrentShot(); }
     // Taps a HUD widget, then lets the sounds' repeat guard pass.
     void tapHud(const char* name) {
@@ -73,20 +84,24 @@ protected:
     LevelHarness h;
 };
 
+// An armed skill shows as taken but stays in stock until its shot leaves: a game closed or killed
+// with a skill armed has not lost it.
 TEST_F(GameBubbleshooterLayerDialogsTest, ArmingTheBombThenTheFireballReturnsTheBomb) {
     setSkillCount(kBombSkill, 2);
     setSkillCount(kFireSkill, 2);
     open();
     tapHud("main_skill1_pic");
     EXPECT_TRUE(level().isSkillArmed(1));
-    EXPECT_EQ(skillCount(kBombSkill), 1);
+    EXPECT_EQ(shownCount("main_skill1_num"), "1");
+    EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kBombSkill), 2) << "stored: not spent yet";
     EXPECT_TRUE(loadedShot()->getIsZhaDan());
     tapHud("main_skill2_pic");
     EXPECT_FALSE(level().isSkillArmed(1));
     EXPECT_TRUE(level().isSkillArmed(2));
-    EXPECT_EQ(skillCount(kBombSkill), 2) << "back in stock";
-    EXPECT_EQ(skillCount(kFireSkill), 1);
-    EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kFireSkill), 1) << "stored in the profile";
+    EXPECT_EQ(shownCount("main_skill1_num"), "2") << "back in stock";
+    EXPECT_EQ(shownCount("main_skill2_num"), "1");
+    EXPECT_EQ(skillCount(kBombSkill), 2);
+    EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kFireSkill), 2) << "stored: not spent yet";
     EXPECT_TRUE(loadedShot()->getIsHuoQiu());
     EXPECT_FALSE(loadedShot()->getIsZhaDan());
     EXPECT_EQ(played("selectprop"), 2);
@@ -94,6 +109,9 @@ TEST_F(GameBubbleshooterLayerDialogsTest, ArmingTheBombThenTheFireballReturnsThe
     level().reduceBubble(1); // the shot leaves: the skill is spent, not returned
     EXPECT_FALSE(level().isSkillArmed(2));
     EXPECT_EQ(skillCount(kFireSkill), 1);
+    EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(kFireSkill), 1) << "stored in the profile";
+    EXPECT_EQ(shownCount("main_skill2_num"), "1");
+    EXPECT_EQ(skillCount(kBombSkill), 2);
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, TouchingAnArmedSkillAgainOnlyPlaysItsSound) {
@@ -101,7 +119,8 @@ TEST_F(GameBubbleshooterLayerDialogsTest, TouchingAnArmedSkillAgainOnlyPlaysItsS
     open();
     tapHud("main_skill3_pic");
     tapHud("main_skill3_pic");
-    EXPECT_EQ(skillCount(kRainbowSkill), 2);
+    EXPECT_EQ(shownCount("main_skill3_num"), "2");
+    EXPECT_EQ(skillCount(kRainbowSkill), 3) << "spent only by the shot";
     EXPECT_TRUE(level().isSkillArmed(3));
     EXPECT_TRUE(loadedShot()->getIsCaiQiu());
     EXPECT_EQ(played("selectprop"), 2);
@@ -306,7 +325,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, ASkillArmedOnAShotNeverFiredGoesBackTo
         ASSERT_TRUE(h.untilPlayable());
         tapHud("main_skill1_pic");
         ASSERT_TRUE(level().isSkillArmed(1));
-        ASSERT_EQ(skillCount(kBombSkill), 1);
+        ASSERT_EQ(shownCount("main_skill1_num"), "1");
         if (std::string(way) == "the goal met") {
             h.board->getRuleLogic()->clearBubble({{0, 5}, {0, 6}, {0, 7}});
             ASSERT_EQ(level().getPhase(), LevelPhase::WaitingForFlights);

@@ -326,6 +326,23 @@ TEST_F(LevelShooterLayerTest, TheGiftFlagOffersTheGiftBoxSoonAfterOpening) {
     EXPECT_NE(findNode<Giftbox>(scene), nullptr);
 }
 
+// A level chosen before the box is due has its start dialog open: the box does not come over it
+// (the level's Start brings its own), and it is not left due for the map's next opening.
+TEST_F(LevelShooterLayerTest, TheGiftDueOnOpeningDoesNotComeOverALevelChosenFirst) {
+    useLevels(20, 20);
+    GlobalData::sharedGlobalData()->setGiftShow(true);
+    ASSERT_NE(open(14, 8), nullptr);
+    stage::Scene* scene = ScreenHarness::runningScene();
+    harness.seconds(0.1f);
+    ASSERT_NE(button(9), nullptr);
+    harness.tap(ScreenHarness::centreOf(*button(9)));
+    ASSERT_NE(map->getSelectedLayer(), nullptr);
+    harness.seconds(0.4f);
+    EXPECT_EQ(findNode<Giftbox>(scene), nullptr);
+    EXPECT_NE(map->getSelectedLayer(), nullptr) << "the start dialog stays";
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftShow());
+}
+
 TEST_F(LevelShooterLayerTest, CloselayerClosesOnlyADialogThatIsStillOpen) {
     useLevels(5, 5);
     ASSERT_NE(open(3, 1), nullptr);
