@@ -204,7 +204,7 @@ std::string usage() {
         "screens:\n";
     for (const ScreenEntry& entry : screens()) {
         char line[160];
-        std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
+        std::snprintf(line, sizeof line, "  %-14s %s\n", entry.name, entry.what);
         text += line;
     }
     return text;
