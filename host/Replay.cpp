@@ -260,6 +260,10 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
             if (!(words >> frame) || frame < 0) {
                 return fail("frame needs a frame number");
             }
+            if (frame > kReplayFrameCap) {
+                return fail("frame " + std::to_string(frame) + " is beyond the hour a replay may last (" +
+                            std::to_string(kReplayFrameCap) + " frames)");
+            }
             entry.frame = static_cast<unsigned>(frame);
             if (!out.entries.empty() && entry.frame < out.entries.back().frame) {
                 return fail("frames never go back");
@@ -272,6 +276,10 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
             long frame = -1;
             if (!(words >> frame) || frame < 0) {
                 return fail("end needs a frame number");
+            }
+            if (frame > kReplayFrameCap) {
+                return fail("end " + std::to_string(frame) + " is beyond the hour a replay may last (" +
+                            std::to_string(kReplayFrameCap) + " frames)");
             }
             out.finished = true;
             out.endFrame = static_cast<unsigned>(frame);

@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+/// The longest run a replay may hold: an hour of frames at 60 a second, as long as any unattended
+/// run of the host lasts.
+constexpr long kReplayFrameCap = 60L * 60 * 60;
+
 /// One recorded item of a run.
 struct ReplayEntry {
     enum class Kind { Input, Answer, Purchase, Video };
@@ -54,7 +58,8 @@ struct Replay {
 /// The replay as the text of a file.
 std::string formatReplay(const Replay& replay);
 
-/// Reads the text of a replay file; false with "line N: what is wrong" in error.
+/// Reads the text of a replay file; false with "line N: what is wrong" in error (a frame beyond
+/// kReplayFrameCap is wrong).
 [[nodiscard]] bool parseReplay(const std::string& text, Replay& out, std::string& error);
 
 /// Reads the replay file at path; false with a message naming the file.

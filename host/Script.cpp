@@ -191,6 +191,10 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& out, std::s
         why = "'" + words[1] + "' is not a time in seconds";
         return false;
     }
+    if (out.at > kScriptTimeCap) {
+        why = "time " + words[1] + " is beyond the hour a run lasts at most (3600 s)";
+        return false;
+    }
     const std::string& name = words[2];
     for (const Verb& verb : kVerbs) {
         if (name == verb.name) {

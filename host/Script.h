@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+/// The latest time a command may have: the hour any unattended run of the host lasts at most.
+constexpr double kScriptTimeCap = 60.0 * 60.0;
+
 /// One command of a script.
 struct ScriptCommand {
     enum class Kind {
@@ -51,7 +54,7 @@ struct ScriptCommand {
 };
 
 /// Reads a whole script; false with "line N: what is wrong" in error at the first bad line (out
-/// then holds the commands before it).
+/// then holds the commands before it); a time beyond kScriptTimeCap is wrong.
 [[nodiscard]] bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
 
 /// Reads the script file at path; false with a message naming the file when it cannot be read or

@@ -147,7 +147,7 @@ ShotOutcome settle(const BubbleGrid& field, BubbleGrid& scratch, const std::vect
 }
 
 // The occupied cell nearest to p among the cells around cell (cell included), or (-1, -1).
-RowCol touchedCell(const MapLayer& board, RowCol cell, const stage::Vec2& p) {
+RowCol touchedCellNear(const MapLayer& board, RowCol cell, const stage::Vec2& p) {
     std::vector<RowCol> around{cell};
     GetAround(cell.row, cell.col, around);
     RowCol best;
@@ -168,7 +168,7 @@ RowCol touchedCell(const MapLayer& board, RowCol cell, const stage::Vec2& p) {
 // The cell the board attaches a shot at p to: its nearest empty cell (GetRowColByPos), ties to the
 // cell met last. The board looks at every cell; here the rows near p give a bound first, and only
 // the rows that can come within it are looked at, with the board's own measure and order.
-RowCol cellAt(const MapLayer& board, const stage::Vec2& p) {
+RowCol attachCellAt(const MapLayer& board, const stage::Vec2& p) {
     const BubbleGrid& grid = board.grid();
     const stage::Vec2 point{static_cast<float>(static_cast<int>(p.x)),
                             static_cast<float>(static_cast<int>(p.y))};
@@ -248,6 +248,29 @@ float fireballScore(const MapLayer& board, const stage::Vec2& from, float angle,
 }
 
 } // namespace
+
+RowCol ShotPlanner::attachCell(const MapLayer& board, const stage::Vec2& p) {
+    return attachCellAt(board, p);
+}
+
+RowCol ShotPlanner::touchedCell(const MapLayer& board, RowCol cell, const stage::Vec2& p) {
+    return touchedCellNear(board, cell, p);
+}
+
+std::vector<stage::Vec2> ShotPlanner::obstaclesBelowCeiling(const MapLayer& board) {
+    const float ceiling = ceilingOf(board);
+    // Bubbles far above the ceiling can never stop a path that ends there: fields run 200 rows deep.
+    std::vector<stage::Vec2> obstacles = board.getAimObstacles();
+    obstacles.erase(
+        std::remove_if(obstacles.begin(), obstacles.end(),
+                       [ceiling](const stage::Vec2& o) { return o.y > ceiling + 2 * kClearanceRadius; }),
+        obstacles.end());
+    return obstacles;
+}
+
+float ShotPlanner::ceiling(const MapLayer& board) {
+    return ceilingOf(board);
+}
 
 Booster ShotPlanner::boosterOf(const Bubble& shot) {
     return shot.getIsZhaDan()   ? Booster::Bomb
@@ -386,12 +409,7 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
                                           const std::array<Candidate, 2>& candidates) {
     const stage::Vec2 from = ShotPlanner::launchPoint(board, *candidates[0].shot);
     const float ceiling = ceilingOf(board);
-    // Bubbles far above the ceiling can never stop a path that ends there: fields run 200 rows deep.
-    std::vector<stage::Vec2> obstacles = board.getAimObstacles();
-    obstacles.erase(
-        std::remove_if(obstacles.begin(), obstacles.end(),
-                       [ceiling](const stage::Vec2& o) { return o.y > ceiling + 2 * kClearanceRadius; }),
-        obstacles.end());
+    const std::vector<stage::Vec2> obstacles = ShotPlanner::obstaclesBelowCeiling(board);
     const int lowestBefore = lowestRow(board.grid());
     const bool fireball = candidates[0].booster == Booster::Fireball;
     // Each candidate's next shot is the other ready bubble.
@@ -421,8 +439,8 @@ std::array<PlannedShot, 2> bestOverTheFan(const MapLayer& board, const ShotGoal&
             continue;
         }
         const ShotTrace trace = LineContainer::traceShot(from, a, obstacles, ceiling, kFrameFlight);
-        const RowCol cell = cellAt(board, trace.end);
-        const RowCol hit = touchedCell(board, cell, trace.end);
+        const RowCol cell = attachCellAt(board, trace.end);
+        const RowCol hit = touchedCellNear(board, cell, trace.end);
         aim.cell = cell;
         for (int k = 0; k < 2; ++k) {
             const Candidate& c = candidates[static_cast<std::size_t>(k)];

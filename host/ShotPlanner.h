@@ -9,6 +9,7 @@
 #include "stage/Geometry.h"
 
 #include <string>
+#include <vector>
 
 class Bubble;
 class BubbleGrid;
@@ -78,6 +79,14 @@ public:
     static Booster boosterOf(const Bubble& shot);
     /// Where shot sets off: its body, as the board measures the aim from there.
     static stage::Vec2 launchPoint(const MapLayer& board, const Bubble& shot);
+    /// The cell the board attaches a shot that stops at p (board space) to: its nearest empty cell.
+    static RowCol attachCell(const MapLayer& board, const stage::Vec2& p);
+    /// The bubble a shot attaching at cell after stopping at p touched (cell included), or (-1, -1).
+    static RowCol touchedCell(const MapLayer& board, RowCol cell, const stage::Vec2& p);
+    /// The aim line's obstacles of board that a path ending at the ceiling can meet.
+    static std::vector<stage::Vec2> obstaclesBelowCeiling(const MapLayer& board);
+    /// The height (board space) no shot rises above: the top row's.
+    static float ceiling(const MapLayer& board);
     /// The planner's measure of an outcome: removed bubbles and goal progress up, a field that
     /// comes lower down.
     static float score(const ShotOutcome& outcome, int lowestRowBefore);

@@ -1,5 +1,6 @@
 #include "SmartPlayer.h"
 
+#include "AimTouch.h"
 #include "ShotPlanner.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
@@ -29,19 +30,9 @@ constexpr const char* kTimerKey = "smartplay";
 constexpr int kDialogEvery = 30;
 // The board must have been still this many frames (the springs settle after a refill or a swap).
 constexpr int kStillFrames = 8;
-// How far out along the aim the finger goes down, in the order tried: far enough to be well above
-// the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
-// control of the head-up display (the skill pictures beside the launcher) lies under that point.
-constexpr float kAimReaches[] = {320.0f, 270.0f, 220.0f, 170.0f, 360.0f};
-// How far above the launcher's ready bubble the finger lets go at least: the board fires only on a
-// release more than 50 units above it.
-constexpr float kAboveLauncher = 58.0f;
 // A shot the board did not take (the bubble is still loaded when the player looks again) is aimed
 // this much nearer to straight up each time, so that a refusal cannot repeat for ever.
 constexpr float kRetryTurn = 1.5f * 3.14159265f / 180.0f;
-// Where a dragged aim goes down, as a share of the screen's height: the open field, clear of the
-// head-up display's top and bottom bars.
-constexpr float kOpenFieldHeight = 0.6f;
 // Skills are kept for when they count: the last shots of a level.
 constexpr int kShotsWhenRunningOut = 6;
 // A booster is spent only when its shot beats the best plain one by this much (about two bubbles
@@ -60,17 +51,6 @@ int skillsHeld(std::size_t slot) {
     return GlobalData::sharedGlobalData()->GetXXSkillNum(ids[slot]);
 }
 
-// A text page of the tutorial takes the touches until it is paged through; a finger page (its skip
-// button hidden) lets them through to the board and waits for the shot it points at.
-bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
-    const auto* guide = dynamic_cast<const GuidUi*>(level.getChildByTag(kGuidUiTag));
-    if (!guide) {
-        return false;
-    }
-    const stage::Widget* skip = guide->widget("guid_skip_pic");
-    return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
-}
-
 // The level start dialog in the subtree of node, or null.
 const LevelBubbleeSelected* findStartDialog(const stage::Node& node) {
     if (const auto* dialog = dynamic_cast<const LevelBubbleeSelected*>(&node)) {
@@ -84,56 +64,6 @@ const LevelBubbleeSelected* findStartDialog(const stage::Node& node) {
     return nullptr;
 }
 
-// Whether a touchable, shown widget in the subtree of node would take a finger at world.
-bool takesTheTouch(const stage::Node& node, const stage::Vec2& world) {
-    if (const auto* w = dynamic_cast<const stage::Widget*>(&node);
-        w && w->isTouchEnabled() && w->isVisibleInTree() && w->hitTest(world)) {
-        return true;
-    }
-    for (const stage::Node* child : node.getChildren()) {
-        if (takesTheTouch(*child, world)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Where the finger lets go for a shot from `from` at angle (world space): on the aim, on screen and
-// off the launcher (a tap there swaps); clear says whether nothing of the head-up display lies under
-// it (a control there would take a finger that went down on it).
-stage::Vec2 aimPoint(const GameBubbleshooterLayer& level, const MapLayer& board, const stage::Vec2& from,
-                     float angle, bool& clear) {
-    const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-    const stage::Sprite* launcher = board.getLauncherSprite();
-    const stage::Vec2 shift = board.getBoardOrigin();
-    const stage::Node* hud = level.getHud();
-    stage::Vec2 fallback;
-    bool found = false;
-    for (float reach : kAimReaches) {
-        const stage::Vec2 p = from + stage::Vec2{std::cos(angle), std::sin(angle)} * reach;
-        const stage::Vec2 world = p + shift;
-        const bool onScreen =
-            world.x > 0 && world.x < visible.width && world.y > 0 && world.y < visible.height;
-        const bool onLauncher =
-            launcher && std::fabs(p.x - launcher->getPosition().x) < launcher->getContentSize().width / 2 &&
-            std::fabs(p.y - launcher->getPosition().y) < launcher->getContentSize().height / 2;
-        const bool aboveLauncher = p.y > board.getReadyPos(1).y + kAboveLauncher;
-        if (!onScreen || onLauncher || !aboveLauncher) {
-            continue;
-        }
-        if (!(hud && takesTheTouch(*hud, world))) {
-            clear = true;
-            return world;
-        }
-        if (!found) {
-            fallback = world;
-            found = true;
-        }
-    }
-    clear = false;
-    return fallback;
-}
-
 } // namespace
 
 SmartPlayer::SmartPlayer(float firstDelay) {
@@ -143,15 +73,6 @@ SmartPlayer::SmartPlayer(float firstDelay) {
 
 SmartPlayer::~SmartPlayer() {
     stage::Director::getInstance().getScheduler().unscheduleAll(this);
-}
-
-bool SmartPlayer::boardTakesShot(const GameBubbleshooterLayer& level, const MapLayer& board) {
-    const Launcher& launcher = board.launcher();
-    const Bubble* shot = launcher.getCurrentShot();
-    return board.getIsSetUpFinished() && !board.getIsLevelCompleted() && launcher.getIsLauncherReady() &&
-           !launcher.getLauncherBusy() && shot && !shot->getIsMoving() && board.getMoveLayer() &&
-           !board.getMoveLayer()->getIsMoving() && !board.getBubblesMoving() &&
-           level.getLaveBubbleNum() > 0 && !level.isGameWin();
 }
 
 void SmartPlayer::act() {
@@ -262,18 +183,11 @@ void SmartPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
     const float upright = 3.14159265f / 2;
     const float turn = std::min(std::fabs(upright - shot.angle), kRetryTurn * static_cast<float>(retries_));
     const float angle = shot.angle + (shot.angle < upright ? turn : -turn);
-    bool clear = false;
-    const stage::Vec2 aim = aimPoint(level, board, from, angle, clear);
-    if (clear) {
-        finger_.tap(aim);
-    } else {
-        // Down in the open field above the launcher, then over to the aim.
-        const stage::Size visible = stage::Director::getInstance().getVisibleSize();
-        finger_.drag({visible.width / 2, visible.height * kOpenFieldHeight}, aim);
-    }
+    const FiredAim fired = fireAlong(level, board, from, angle, finger_);
     STAGE_LOG_DEBUG("bot", "shot %d: %.4f rad from (%.1f, %.1f), finger %s at (%.1f, %.1f)", shotsFired() + 1,
                     static_cast<double>(angle), static_cast<double>(from.x), static_cast<double>(from.y),
-                    clear ? "tapped" : "dragged", static_cast<double>(aim.x), static_cast<double>(aim.y));
+                    fired.tapped ? "tapped" : "dragged", static_cast<double>(fired.point.x),
+                    static_cast<double>(fired.point.y));
     swappedFor_ = nullptr;
     expected_ = shot.cell;
     aims_.push_back(angle);

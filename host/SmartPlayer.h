@@ -48,9 +48,6 @@ public:
     /// they carry over from level to level), so a shot that merely does little is no reason.
     static bool needsASkill(int shotsLeft, int goalLeft);
 
-    /// Whether board takes a shot now: loaded, nothing moving, no scroll, shots left, not won.
-    static bool boardTakesShot(const GameBubbleshooterLayer& level, const MapLayer& board);
-
 private:
     void act();
     bool switchOnPreLevelSkills(stage::Scene& scene);

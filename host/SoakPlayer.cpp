@@ -1,5 +1,6 @@
 #include "SoakPlayer.h"
 
+#include "AimTouch.h"
 #include "app/LoadLevelLayer.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
@@ -17,6 +18,7 @@
 #include "stage/ui/Widget.h"
 #include "ui/GameBubbleResult.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,6 +47,9 @@ constexpr int kStallFrames = 3 * 60 * kFps;
 // So has one in play where no shot went for this long (a bot that keeps aiming where its touch
 // lands on a control, say).
 constexpr int kIdleFrames = 20 * kFps;
+// The bot waits this long with no level in sight (a romp that ended on the map or the start screen)
+// before it opens its level itself; the loading scene in between takes two seconds.
+constexpr int kAwayPatience = 5 * kFps;
 // A tutorial page the bot leaves alone for this long is answered as a person would: a shot at the
 // field, which closes the tutorial on its finger pages.
 constexpr int kTutorialPatience = 3 * kFps;
@@ -232,6 +237,13 @@ void SoakPlayer::watchLevel() {
         startRomp();
         return;
     }
+    awayFrames_ = scene && levelController(*scene) ? 0 : awayFrames_ + 1;
+    if (awayFrames_ >= kAwayPatience) {
+        awayFrames_ = 0;
+        countAction("openLevel");
+        openLevel(level_ > 0 ? level_ : std::max(1, UserData::sharedUserData()->getCurrentLevel()));
+        return;
+    }
     GameBubbleshooterLayer* level = scene ? levelTakingShots(*scene) : nullptr;
     tutorialFrames_ = level && level->getChildByTag(kGuidUiTag) ? tutorialFrames_ + 1 : 0;
     if (tutorialFrames_ > kTutorialPatience) {
@@ -266,7 +278,7 @@ std::string SoakPlayer::describe() const {
         MapLayer* board = level->getBoard();
         text = levelTakingShots(*scene) ? "in play" : "over the level";
         text += level->getChildByTag(kGuidUiTag) ? ", tutorial" : "";
-        text += board && SmartPlayer::boardTakesShot(*level, *board) ? ", takes a shot" : ", takes no shot";
+        text += board && boardTakesShot(*level, *board) ? ", takes a shot" : ", takes no shot";
         text += ", shots left " + std::to_string(level->getLaveBubbleNum());
     } else {
         text = "no level";
@@ -382,22 +394,26 @@ void SoakPlayer::tidy() {
 void SoakPlayer::startLevel() {
     phase_ = Phase::Level;
     phaseFrames_ = 0;
-    UserData& profile = *UserData::sharedUserData();
     const int levels = UiConfig::getInstance()->getMaxConfigLevel();
     if (attemptsHere_ >= kAttemptsPerLevel && levels > 0) {
         // Where the game would go next decides nothing here: the next level in turn is opened the
         // way the game opens a level again, through the loading scene.
-        const int next = level_ % levels + 1;
-        level_ = next;
-        profile.setCurrentLevel(next);
-        if (profile.GetUnlockLevel() < next) {
-            profile.SetUnlockLevel(next, true);
-        }
-        GlobalData::sharedGlobalData()->setGiftOrGame(false);
-        if (stage::Scene* loading = LoadLevelLayer::scene()) {
-            stage::Director::getInstance().replaceScene(loading);
-        }
+        openLevel(level_ % levels + 1);
         attemptsHere_ = 0;
     }
+    awayFrames_ = 0;
     bot_ = std::make_unique<SmartPlayer>(kBotDelay);
+}
+
+void SoakPlayer::openLevel(int level) {
+    UserData& profile = *UserData::sharedUserData();
+    level_ = level;
+    profile.setCurrentLevel(level);
+    if (profile.GetUnlockLevel() < level) {
+        profile.SetUnlockLevel(level, true);
+    }
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    if (stage::Scene* loading = LoadLevelLayer::scene()) {
+        stage::Director::getInstance().replaceScene(loading);
+    }
 }

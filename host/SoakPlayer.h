@@ -81,6 +81,8 @@ private:
     std::string describe() const; // what the running scene shows, for the log
     void startRomp();
     void startLevel();
+    // Opens level through the loading scene, unlocked if it was not, as the game opens one again.
+    void openLevel(int level);
     void countAction(const char* kind) { ++report_.actions[kind]; }
     int roll(int low, int high);
 
@@ -98,6 +100,7 @@ private:
     int attemptsHere_ = 0;             // attempts in a row at level_
     int tutorialFrames_ = 0;           // frames a tutorial page has stood over the level
     int shotsLeft_ = -1;               // the level's shots left when last looked at
+    int awayFrames_ = 0;               // frames of an attempt with no level on the screen
     int idleFrames_ = 0;               // frames in play since they last changed
     std::unique_ptr<SmartPlayer> bot_;
     PlayerFinger finger_;

@@ -1,19 +1,23 @@
 // quellmoor: the game on a desktop, in a window or headless. Run with --help for the options.
 
 #include "AutoPlayer.h"
+#include "HumanPlayer.h"
 #include "SmartPlayer.h"
 #include "SoakPlayer.h"
-#include "WholeNumber.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
+#include "board/Random.h"
 #include "bridge/Analytics.h"
 #include "bridge/AnalyticsFile.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/LevelData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
 #include "host/DesktopBridge.h"
+#include "host/DrawList.h"
+#include "host/GameOptions.h"
 #include "host/Replay.h"
 #include "host/ReplayDigest.h"
 #include "host/ReplaySession.h"
@@ -47,11 +51,14 @@ constexpr const char* kUsage =
     "  --record FILE       record the run (seed, screen, input, the host's answers) into FILE\n"
     "  --replay FILE       play a recorded run again and check that it ends as recorded\n"
     "                      (status 4 when it does not; see docs/formats.md)\n"
-    "  --autoplay [random|smart|soak]\n"
+    "  --autoplay [random|smart|human|soak]\n"
     "                      play by itself: random shoots at random points every 1.5 s (the default),\n"
-    "                      smart aims each shot to pop, cut off and reach the level's goal, soak\n"
+    "                      smart aims each shot to pop, cut off and reach the level's goal, human\n"
+    "                      plays as a person would (one shot ahead, an aim error, some chance), soak\n"
     "                      plays every level with smart and romps through the screens between them,\n"
     "                      then prints what it saw as JSON (see docs/host.md)\n"
+    "  --aim-error DEG     the human player's aim error: the standard deviation of its aim (2.5)\n"
+    "  --temperature T     the human player's softmax temperature over its best shots' scores (10)\n"
     "  --soak-seconds N    end a soak after N seconds of real time\n"
     "  --script FILE       play the timed commands of FILE (see docs/formats.md)\n"
     "  --video ready|none  whether a rewarded video can start (none by default)\n"
@@ -60,7 +67,8 @@ constexpr const char* kUsage =
     "  --offers            the offer wall has offers\n"
     "  --native-ads        native advertisements can be shown\n"
     "  --icon              the promotional icon can be shown\n"
-    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n";
+    "  --analytics PATH    write every analytics call and event to PATH, one JSON object a line\n"
+    "  --draws FILE        write the site of every random draw, in order, one a line, into FILE\n";
 
 // The store's product a window's F2 key buys.
 constexpr const char* kKeyProduct = "quellmoor.coins1";
@@ -76,153 +84,6 @@ constexpr int kUnattendedFrameCap = 60 * 60 * 60;
 constexpr int kStatusNotEnded = 3;
 // The exit status of a replay that did not end as recorded.
 constexpr int kStatusReplayDiffers = 4;
-
-// The unattended players --autoplay can name.
-constexpr const char* kPlayers[] = {"random", "smart", "soak"};
-
-// The options only the game takes.
-struct GameOptions {
-    std::optional<int> level;
-    std::string autoplay; ///< the unattended player, empty for none
-    int soakSeconds = 0;  ///< 0: the soak goes on until the frames run out
-    bool simulate = false;
-    std::string result;
-    std::string record;
-    std::string replay;
-    std::string script;
-    DesktopServices services;
-    std::string analytics;
-};
-
-// The value of option name at rest[i] (--name VALUE or --name=VALUE); false when arg is not it.
-bool optionValue(const std::vector<std::string>& rest, std::size_t& i, const std::string& name,
-                 std::string& value) {
-    const std::string& arg = rest[i];
-    if (arg == name && i + 1 < rest.size()) {
-        value = rest[++i];
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-// Reads the options only the game takes; false with a message when one is malformed.
-bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& arg = rest[i];
-        std::string value;
-        if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
-            // A player's name may follow; plain --autoplay is the random player.
-            const bool inlineName = arg != "--autoplay";
-            const bool nextNamed = !inlineName && i + 1 < rest.size() && rest[i + 1].rfind("--", 0) != 0;
-            out.autoplay = inlineName ? arg.substr(11) : nextNamed ? rest[++i] : kPlayers[0];
-            bool known = false;
-            for (const char* player : kPlayers) {
-                known = known || out.autoplay == player;
-            }
-            if (!known) {
-                error = "--autoplay takes random, smart or soak, got '" + out.autoplay + "'";
-                return false;
-            }
-            continue;
-        }
-        bool* flag = arg == "--simulate"     ? &out.simulate
-                     : arg == "--video-fail" ? &out.services.videoFails
-                     : arg == "--offers"     ? &out.services.offers
-                     : arg == "--native-ads" ? &out.services.nativeAds
-                     : arg == "--icon"       ? &out.services.icon
-                                             : nullptr;
-        if (flag) {
-            *flag = true;
-            continue;
-        }
-        if (optionValue(rest, i, "--video", value)) {
-            if (value != "ready" && value != "none") {
-                error = "--video takes ready or none, got '" + value + "'";
-                return false;
-            }
-            out.services.videoReady = value == "ready";
-            continue;
-        }
-        if (optionValue(rest, i, "--video-reward", value)) {
-            if (!parseWholeNumber(value, 0, 1000000, out.services.videoReward)) {
-                error = "--video-reward needs a number of coins from 0 to 1000000, got '" + value + "'";
-                return false;
-            }
-            continue;
-        }
-        if (optionValue(rest, i, "--soak-seconds", value)) {
-            if (!parseWholeNumber(value, 1, INT_MAX, out.soakSeconds)) {
-                error = "--soak-seconds needs a number of seconds, got '" + value + "'";
-                return false;
-            }
-            continue;
-        }
-        if (optionValue(rest, i, "--analytics", value)) {
-            if (value.empty()) {
-                error = "--analytics needs a file";
-                return false;
-            }
-            out.analytics = value;
-            continue;
-        }
-        std::string* file = nullptr;
-        if (optionValue(rest, i, "--result", value)) {
-            file = &out.result;
-        } else if (optionValue(rest, i, "--record", value)) {
-            file = &out.record;
-        } else if (optionValue(rest, i, "--replay", value)) {
-            file = &out.replay;
-        }
-        if (file) {
-            if (value.empty()) {
-                error = arg.substr(0, arg.find('=')) + " needs a file";
-                return false;
-            }
-            *file = value;
-            continue;
-        }
-        if (optionValue(rest, i, "--script", value)) {
-            if (value.empty()) {
-                error = "--script needs a file";
-                return false;
-            }
-            out.script = value;
-            continue;
-        }
-        if (!optionValue(rest, i, "--level", value)) {
-            error = "unknown option " + arg;
-            return false;
-        }
-        int level = 0;
-        if (!parseWholeNumber(value, 1, 9999, level)) {
-            error = "--level needs a level number, got '" + value + "'";
-            return false;
-        }
-        out.level = level;
-    }
-    if (!out.replay.empty() && (!out.autoplay.empty() || !out.script.empty() || !out.record.empty())) {
-        error = "--replay plays the recorded input: it takes no --autoplay, --script or --record";
-        return false;
-    }
-    return true;
-}
-
-// A replay decides what the run starts from: its seed, screen, level and the phone's services.
-void applyReplay(const Replay& replay, stage::HostOptions& options, GameOptions& game) {
-    options.seed = replay.seed;
-    options.screenSize = replay.size;
-    game.level = replay.level > 0 ? std::optional<int>(replay.level) : std::nullopt;
-    game.services = replay.services;
-    const unsigned last = replay.entries.empty() ? 0 : replay.entries.back().frame + 1;
-    const unsigned frames = replay.finished ? replay.endFrame : last;
-    if (options.frames == 0 || static_cast<unsigned>(options.frames) > frames) {
-        options.frames = static_cast<int>(std::min<unsigned>(frames, INT_MAX));
-    }
-}
 
 std::atomic<int>& keyPurchases() {
     static std::atomic<int> pending{0};
@@ -269,6 +130,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellmoor: script %s\n", error.c_str());
         return 2;
     }
+    std::optional<DrawRecorder> draws;
+    if (!game.draws.empty()) {
+        draws.emplace();
+    }
     long seed = stage::seedRandomNumbers(options);
     STAGE_LOG_INFO("host", "random seed %ld", seed);
 
@@ -296,6 +161,13 @@ int main(int argc, char** argv) {
                 stderr,
                 "quellmoor: --level %d: the game has %d levels (Level/Level_1.json to Level_%d.json)\n",
                 *game.level, levels, levels);
+            destroySharedGameData();
+            return 2;
+        }
+        if (!LevelData::getInstance()->isLevelPlayable(*game.level)) {
+            // The data line above has named the field.
+            std::fprintf(stderr, "quellmoor: --level %d: Level/Level_%d.json cannot be played\n", *game.level,
+                         *game.level);
             destroySharedGameData();
             return 2;
         }
@@ -384,11 +256,15 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<AutoPlayer> player;
         std::unique_ptr<SmartPlayer> smartPlayer;
+        std::unique_ptr<HumanPlayer> humanPlayer;
         std::unique_ptr<SoakPlayer> soakPlayer;
         if (game.autoplay == "soak") {
             soakPlayer = std::make_unique<SoakPlayer>(bridge, static_cast<unsigned>(seed), game.soakSeconds);
         } else if (game.autoplay == "smart") {
             smartPlayer = std::make_unique<SmartPlayer>(kAutoPlayFirstShot);
+        } else if (game.autoplay == "human") {
+            humanPlayer = std::make_unique<HumanPlayer>(kAutoPlayFirstShot, static_cast<unsigned long>(seed),
+                                                        game.human);
         } else if (game.autoplay == "random") {
             player = std::make_unique<AutoPlayer>(kAutoPlayInterval, kAutoPlayFirstShot, kAutoPlayAim, seed);
         }
@@ -430,6 +306,9 @@ int main(int argc, char** argv) {
                     status = kStatusReplayDiffers;
                 }
             }
+        }
+        if (draws && !writeDrawList(game.draws, draws->sites()) && status == 0) {
+            status = 1; // writeDrawList has said why
         }
         if (!game.result.empty() && status == 0) {
             if (!endWatch->outcome().ended) {

@@ -20,8 +20,11 @@ constexpr float kLongestFrame = 0.25f; // a stall (debugger, window drag) must n
 }
 
 Director& Director::getInstance() {
-    static Director director;
-    return director;
+    // Never destroyed: at exit the statics of a process go in an order nobody chose (a Java host
+    // that skips its shutdown leaves a scene whose dialogs still hear the notification centre), and
+    // host threads may still be calling in. The one teardown is reset(), called by the host.
+    static Director* const director = new Director;
+    return *director;
 }
 
 Director::Director()

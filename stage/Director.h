@@ -40,7 +40,7 @@ using LifecycleHandler = std::function<void(AppLifecycle)>;
 /// The process-wide director.
 class Director {
 public:
-    /// The one director.
+    /// The one director, made on first use and never destroyed (reset() is its teardown).
     static Director& getInstance();
 
     /// Installs the backend (owned) and sets the frame size from it.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +20,18 @@ std::string withSlash(std::string path) {
         path += '/';
     }
     return path;
+}
+
+// path made absolute once, against the working folder of the moment it is given: a path found
+// through a relative folder would otherwise be searched for again under that folder (fonts ended
+// up at "res/res/fonts/..."), and a later change of the working folder would move every file.
+std::string resolvedFolder(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code unknown;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
+    return withSlash(unknown ? path : absolute.string());
 }
 
 bool isRegularFile(const std::string& path) {
@@ -114,22 +127,27 @@ bool readAll(const std::string& path, std::string& out, int& error) {
 // system has no such names, a copy is made as safely as the file itself. A file not there yet has
 // nothing to keep.
 bool keepBackup(const std::string& path, const std::string& backupPath, std::string& why) {
-    if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) {
-        why = describe(backupPath, "cannot be replaced", errno);
-        return false;
-    }
-    if (::link(path.c_str(), backupPath.c_str()) == 0 || errno == ENOENT) {
-        return true;
-    }
-    std::string old;
-    int error = 0;
-    if (!readAll(path, old, error)) {
-        why = error == ENOENT ? std::string() : describe(path, "cannot be read for its backup", error);
-        return error == ENOENT;
-    }
+    // The new backup is made under a name of its own and renamed over the old one: a process killed
+    // at any moment leaves the old backup or the new one, never none.
     std::string temporary = backupPath + ".tmp";
-    if (!writeSynced(temporary, old, why)) {
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        why = describe(temporary, "cannot be replaced", errno);
         return false;
+    }
+    if (::link(path.c_str(), temporary.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return true; // the first save: nothing to back up yet
+        }
+        // A file system without hard links: a synced copy instead.
+        std::string old;
+        int error = 0;
+        if (!readAll(path, old, error)) {
+            why = error == ENOENT ? std::string() : describe(path, "cannot be read for its backup", error);
+            return error == ENOENT;
+        }
+        if (!writeSynced(temporary, old, why)) {
+            return false;
+        }
     }
     if (::rename(temporary.c_str(), backupPath.c_str()) != 0) {
         why = describe(backupPath, "cannot be put in place", errno);
@@ -169,15 +187,15 @@ FileUtils::FileUtils() {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const std::string& p : paths) {
-        searchPaths_.push_back(withSlash(p));
+        searchPaths_.push_back(resolvedFolder(p));
     }
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
-        searchPaths_.insert(searchPaths_.begin(), withSlash(path));
+        searchPaths_.insert(searchPaths_.begin(), resolvedFolder(path));
     } else {
-        searchPaths_.push_back(withSlash(path));
+        searchPaths_.push_back(resolvedFolder(path));
     }
 }
 
@@ -256,7 +274,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = withSlash(path);
+    writablePath_ = resolvedFolder(path);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,

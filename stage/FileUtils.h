@@ -13,11 +13,12 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    /// Replaces the search paths; each is a folder, with or without a trailing '/'.
+    /// Replaces the search paths; each is a folder, with or without a trailing '/', a relative one
+    /// taken from the working folder of this call.
     void setSearchPaths(const std::vector<std::string>& paths);
     /// Adds a folder at the end (or the front) of the search paths.
     void addSearchPath(const std::string& path, bool front = false);
-    /// The search paths in lookup order, each with a trailing '/' added.
+    /// The search paths in lookup order, each absolute and with a trailing '/'.
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     /// The full path of the first search-path match (the working folder when there are no search
@@ -37,7 +38,7 @@ public:
     /// $XDG_DATA_HOME/quellmoor/ (or ~/.local/share/quellmoor/). A folder that cannot be created is
     /// reported in one log line, once per folder.
     std::string getWritablePath() const;
-    /// Uses path (a '/' is added when missing) as the folder for user data.
+    /// Uses path (made absolute, a '/' added when missing) as the folder for user data.
     void setWritablePath(const std::string& path);
 
     /// Replaces the file at path with contents so that a reader, a killed process or a full disk

@@ -14,8 +14,10 @@ struct NotificationCenter::Observer {
 };
 
 NotificationCenter& NotificationCenter::getInstance() {
-    static NotificationCenter instance;
-    return instance;
+    // Never destroyed, like the director: the scene graph's observers leave it as the host tears
+    // the scenes down, and at exit nothing tears them down at all.
+    static NotificationCenter* const instance = new NotificationCenter;
+    return *instance;
 }
 
 void NotificationCenter::addObserver(const void* target, const std::string& name,

@@ -18,6 +18,7 @@ using NotificationCallback = std::function<void(Ref* object)>;
 /// The process-wide notification centre.
 class NotificationCenter {
 public:
+    /// The one notification centre, made on first use and never destroyed.
     static NotificationCenter& getInstance();
 
     /// Tells callback of every post of name. target identifies the observer for removal (not owned).

@@ -202,6 +202,14 @@ bool parseStore(std::string text, std::map<std::string, Value>& values, std::vec
             reason = buffer;
             return false;
         }
+        if (handler.values.empty() && (!handler.dropped.empty() || !tooBig.empty())) {
+            // Not one setting, only what no setting can be (a store nested in an object, say): the
+            // file is not the store's own, and saving over it would lose whatever it holds.
+            const Dropped& first = tooBig.empty() ? handler.dropped.front() : tooBig.front();
+            reason = "not a table of settings (\"" + first.key + "\" holds " + first.held +
+                     " and nothing is a setting)";
+            return false;
+        }
         values = std::move(handler.values);
         dropped = std::move(tooBig);
         dropped.insert(dropped.end(), handler.dropped.begin(), handler.dropped.end());
@@ -266,6 +274,16 @@ void UserDefault::load() {
         // A first start, or a player who removed the store to begin again: nothing to recover.
         return;
     case ReadResult::Failed:
+        if (error == ENOTDIR) {
+            // Nothing is damaged: the folder the store belongs in is not a folder.
+            STAGE_LOG_ERROR("settings",
+                            "%s: a part of its folder is a file, not a folder; the settings start empty and "
+                            "cannot be saved",
+                            filePath_.c_str());
+            mayWrite_ = false;
+            writeRefusal_ = "a part of its folder is a file, not a folder";
+            return;
+        }
         recover(std::strerror(error));
         return;
     case ReadResult::Read:
@@ -284,6 +302,7 @@ void UserDefault::recover(const std::string& reason) {
     std::string aside;
     int asideError = 0;
     mayWrite_ = setAside(aside, asideError);
+    writeRefusal_ = "the damaged store in its place could not be moved aside";
     std::string moved = mayWrite_ ? "moved aside to " + aside
                                   : std::string("it cannot be moved aside (") + std::strerror(asideError) +
                                         ") and nothing is saved over it";
@@ -458,7 +477,7 @@ bool UserDefault::flush() {
         return true;
     }
     if (!mayWrite_) {
-        reportWriteFailure("the damaged store in its place could not be moved aside");
+        reportWriteFailure(writeRefusal_);
         return false;
     }
     rapidjson::StringBuffer buffer;

@@ -88,10 +88,11 @@ private:
     std::map<std::string, Value> values_;
     std::string filePath_; // fixed at the first load unless set
     bool loaded_ = false;
-    bool dirty_ = false;        // memory holds values the disk does not
-    bool mayWrite_ = true;      // false while a damaged store that could not be moved aside is in place
-    bool writeFailing_ = false; // the last write failed and was reported
-    bool noteReported_ = false; // a backup or folder sync problem was reported
+    bool dirty_ = false;            // memory holds values the disk does not
+    bool mayWrite_ = true;          // false while a damaged store that could not be moved aside is in place
+    const char* writeRefusal_ = ""; // why, while mayWrite_ is false
+    bool writeFailing_ = false;     // the last write failed and was reported
+    bool noteReported_ = false;     // a backup or folder sync problem was reported
     int openBatches_ = 0;
 };
 

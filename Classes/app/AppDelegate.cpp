@@ -8,6 +8,7 @@
 #include "data/SoundControl.h"
 #include "profile/ProfileKeys.h"
 #include "stage/Director.h"
+#include "stage/Scene.h"
 #include "stage/UserDefault.h"
 
 #include <cassert>
@@ -34,13 +35,26 @@ void AppDelegate::applyScreenLayout(stage::Size frameSize) {
     GlobalData* state = GlobalData::sharedGlobalData();
     state->setPlayAreaWidth(frameSize.width);
     stage::ResolutionPolicy policy = stage::ResolutionPolicy::FixedWidth;
-    if (frameSize.width > 0 && frameSize.height / frameSize.width <= kTallScreenRatio) {
+    const bool wide = frameSize.width > 0 && frameSize.height / frameSize.width <= kTallScreenRatio;
+    if (wide) {
         policy = stage::ResolutionPolicy::FixedHeight;
         state->setPlayAreaWidth(kDesignWidth);
-        state->setIsSideBar(true);
     }
+    state->setIsSideBar(wide); // a screen turned from wide to tall loses its side bars
     stage::Director::getInstance().setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
     state->setResolutionPolicy(policy);
+}
+
+void AppDelegate::refitScreen(stage::Size frameSize) {
+    applyScreenLayout(frameSize);
+    stage::Director& director = stage::Director::getInstance();
+    stage::Scene* running = director.getRunningScene();
+    auto* menu =
+        running ? dynamic_cast<MainBubbleScene*>(running->getChildByTag(kMainBubbleSceneTag)) : nullptr;
+    if (menu && (menu->getWelcome() || menu->getLevelMap())) {
+        director.replaceScene(
+            MainBubbleScene::scene(menu->getLevelMap() ? kFirstScreenLevelMap : kFirstScreenWelcome));
+    }
 }
 
 void AppDelegate::writeFirstLaunchSettings() {

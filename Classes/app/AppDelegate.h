@@ -30,6 +30,10 @@ public:
     /// The policy and playing-area decision for a screen of frameSize pixels (height / width above
     /// 1.6 is a tall screen), stored in the shared game state and applied to the director.
     static void applyScreenLayout(stage::Size frameSize);
+    /// The screen has a new size (a rotation, a split screen): the policy and the playing area for
+    /// it, and the menu screens laid out again (the menu scene made anew on the screen it showed). A
+    /// running level keeps its layout, drawn at the new scale, until its scene is replaced.
+    static void refitScreen(stage::Size frameSize);
     /// On the very first launch, sets each volume setting not stored yet to 50 and marks the launch
     /// set-up done.
     static void writeFirstLaunchSettings();

@@ -1,5 +1,6 @@
 #include "app/GameBubbleScene.h"
 
+#include "app/MainBubbleScene.h"
 #include "board/BoardPhysics.h"
 #include "bridge/Analytics.h"
 #include "bridge/OpJni.h"
@@ -9,6 +10,7 @@
 #include "profile/UserData.h"
 #include "stage/ColorLayer.h"
 #include "stage/Director.h"
+#include "stage/Log.h"
 
 namespace {
 constexpr std::uint8_t kSideBarOpacity = 60;
@@ -17,10 +19,15 @@ constexpr int kSideBarZOrder = 1;
 
 stage::Scene* GameBubbleScene::scene() {
     Analytics::startLevel(std::to_string(UserData::sharedUserData()->getCurrentLevel()));
-    stage::Scene* scene = stage::Scene::create();
-    if (GameBubbleScene* layer = create()) {
-        scene->addChild(layer);
+    GameBubbleScene* layer = create();
+    if (!layer) {
+        // What stopped it has said why; an empty scene would leave the player nowhere to go.
+        STAGE_LOG_WARN("app", "level %d cannot be opened; back to the level map",
+                       UserData::sharedUserData()->getCurrentLevel());
+        return MainBubbleScene::scene(kFirstScreenLevelMap);
     }
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(layer);
     return scene;
 }
 
@@ -34,7 +41,8 @@ bool GameBubbleScene::init() {
     }
     int level = UserData::sharedUserData()->getCurrentLevel();
     OpJni::onEvent("into_level", "level_id", level);
-    initWord();
+    std::unique_ptr<b2World> world = initWord();
+    world_ = world.get();
     addBackground();
     if (GlobalData::sharedGlobalData()->getIsSideBar()) {
         addSideBars();
@@ -44,8 +52,9 @@ bool GameBubbleScene::init() {
     effectsNode_->setPosition(0, 0);
     addChild(effectsNode_);
 
-    gameLayer_ = GameBubbleshooterLayer::create(level, this, world_);
+    gameLayer_ = GameBubbleshooterLayer::create(level, this, std::move(world));
     if (!gameLayer_) {
+        world_ = nullptr; // gone with the board that could not be built
         return false;
     }
     addChild(gameLayer_);
@@ -57,8 +66,8 @@ bool GameBubbleScene::init() {
     return true;
 }
 
-void GameBubbleScene::initWord() {
-    world_ = createLevelWorld();
+std::unique_ptr<b2World> GameBubbleScene::initWord() {
+    return createLevelWorld();
 }
 
 void GameBubbleScene::addBackground() {

@@ -3,27 +3,29 @@
 // effects node and the level controller. It forwards the frame, the touches and the back key to the
 // controller.
 
+#include "data/Scenes.h"
+#include "level/LevelScene.h"
 #include "stage/Layer.h"
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
 
+#include <memory>
+
 class b2World;
 class GameBubbleshooterLayer;
 
-/// Node tag of the level scene's layer in the running scene.
-constexpr int kGameBubbleSceneTag = 41;
-
 /// The level scene's layer; one per attempt.
-class GameBubbleScene : public stage::Layer {
+class GameBubbleScene : public stage::Layer, public LevelScene {
 public:
-    /// A new scene holding a new level layer for the profile's current level (reports the level start).
+    /// A new scene holding a new level layer for the profile's current level (reports the level
+    /// start); the menu scene on the level map instead when the level cannot be opened.
     static stage::Scene* scene();
     /// A new level layer for the profile's current level; null when it cannot be built.
     static GameBubbleScene* create();
     bool init() override;
 
-    /// Creates the physics world the board steps (the board deletes it with itself).
-    void initWord();
+    /// Creates the physics world the board steps, for the board to own.
+    [[nodiscard]] std::unique_ptr<b2World> initWord();
     /// One frame: the controller (which steps the board), then the queued pop sound.
     void update(float dt) override;
 
@@ -39,7 +41,7 @@ public:
     /// The physics world (non-owning: the board owns it once created).
     b2World* getWorld() const { return world_; }
     /// The node where the controller places combo effects (non-owning).
-    stage::Sprite* getEffectsNode() const { return effectsNode_; }
+    stage::Sprite* getEffectsNode() const override { return effectsNode_; }
 
 private:
     void addBackground();

@@ -3,21 +3,15 @@
 // screen or the level map and hosts their dialogs. The screens ask it for what they need through
 // the tags of their buttons and dialogs (removeThisNode).
 
-#include "app/UiDelegate.h"
+#include "data/Scenes.h"
 #include "stage/Layer.h"
 #include "stage/Scene.h"
+#include "ui/UiDelegate.h"
 
 class FreeCoinsBubbleLayer;
 class Giftbox;
 class LevelShooterLayer;
 class Welcome;
-
-/// Tag of the menu scene's layer in the running scene.
-constexpr int kMainBubbleSceneTag = 42;
-/// The first screen: the start screen.
-constexpr int kFirstScreenWelcome = 0;
-/// The first screen: the level map.
-constexpr int kFirstScreenLevelMap = 1;
 
 /// What the screens ask the menu scene for (the tags they hand to removeThisNode).
 namespace menu_request {

@@ -20,8 +20,8 @@ uintptr_t userData(stage::Node* node) {
 
 } // namespace
 
-b2World* createLevelWorld() {
-    auto* world = new b2World(b2Vec2(0.0f, -15.0f));
+std::unique_ptr<b2World> createLevelWorld() {
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -15.0f));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     world->SetWarmStarting(true);

@@ -5,13 +5,14 @@
 #include "stage/Geometry.h"
 
 #include <box2d/box2d.h>
+#include <memory>
 
 namespace stage {
 class Node;
 }
 
 /// A new level world: gravity (0, -15), sleeping allowed, continuous collision and warm starting on.
-b2World* createLevelWorld();
+std::unique_ptr<b2World> createLevelWorld();
 
 /// A kinematic anchor at the centre of the visible area with a sensor box of its size.
 b2Body* createAnchorBody(b2World& world, const stage::Size& visibleSize);

@@ -21,8 +21,6 @@
 #include "stage/armature/Armature.h"
 #include "stage/physics/ShapeCache.h"
 
-#include <cassert>
-
 namespace {
 
 // A grid bubble is a full-size ball under gravity; a launcher bubble a smaller, weightless one.
@@ -86,8 +84,8 @@ bool Bubble::initReadyBubble(MapLayer* map) {
                        map->getLevel());
         return false;
     }
-    const ObjChance& chosen =
-        available[static_cast<std::size_t>(randomIndex(static_cast<int>(available.size())))];
+    const ObjChance& chosen = available[static_cast<std::size_t>(
+        randomIndex(static_cast<int>(available.size()), DrawSite::LauncherColour))];
     type_ = BubbleData::SharedBubbleDate()->GetBubbleDateByKey(chosen.Key);
     rowIndex_ = columnIndex_ = -1;
     return true;
@@ -129,6 +127,7 @@ void Bubble::initBody(b2World* world, b2Body* anchor, RowCol cell, bool fullSize
     readySlot_ = readySlot;
 
     if (hasOwnPicture()) {
+        standInForMissingAnimation();
         if (changeDisplay(getAnimationBase(), kDisplayZOrder)) {
             playMovement(display_, joinName(getAnimationBase(), "Static"));
         }
@@ -140,6 +139,26 @@ void Bubble::initBody(b2World* world, b2Body* anchor, RowCol cell, bool fullSize
     }
     if (levelCell_.F != "N" && !levelCell_.F.empty()) {
         addFunction();
+    }
+}
+
+void Bubble::standInForMissingAnimation() const {
+    // Without a look the bubble would get no body: invisible, never shot and never popped, it would
+    // leave a level that cannot end. The picture beside its animation file, named after its type,
+    // stands in (empty when that is missing too: the bubble is then unseen but still played).
+    const std::string name = getAnimationBase();
+    stage::ArmatureDataManager& animations = stage::ArmatureDataManager::getInstance();
+    if (animations.getArmatureData(name)) {
+        return;
+    }
+    const std::string file =
+        type_.nameMode == "1" ? fillNumberPattern(type_.armatureFile, type_.cellC) : type_.armatureFile;
+    const std::size_t slash = file.rfind('/');
+    const std::string picture =
+        (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + type_.key + ".png";
+    if (animations.addStillArmature(name, picture)) {
+        STAGE_LOG_WARN("board", "%s: no armature %s (the file is missing or was refused); type %s shows %s",
+                       file.c_str(), name.c_str(), type_.key.c_str(), picture.c_str());
     }
 }
 
@@ -402,7 +421,7 @@ void Bubble::removeYunduo() {
 // Boosters
 
 void Bubble::changeToBooster(Booster booster, const char* name) {
-    assert(body_ && "boosters go on the loaded launcher bubble, which has a body");
+    // A launcher bubble without a body (damaged data) takes no booster.
     if (!body_) {
         return;
     }
@@ -556,7 +575,8 @@ void Bubble::playOrRemove(const std::string& movement) {
     if (!playing) {
         // Without its removal movement nothing would ever report the end: go at once rather than
         // leave the board waiting for it.
-        if (display_) {
+        // A stand-in for a missing animation has no movements at all, and has been reported once.
+        if (display_ && !display_->getArmatureData().movements.empty()) {
             STAGE_LOG_WARN("board", "%s: armature has no movement %s", display_->getArmatureName().c_str(),
                            movement.c_str());
         }
@@ -624,10 +644,10 @@ void Bubble::fallBubble() {
         return;
     }
     const b2Vec2 centre = body_->GetWorldCenter();
-    const float u1 = uniformRandom();
-    const float u2 = uniformRandom();
-    const float u3 = uniformRandom();
-    const float u4 = uniformRandom();
+    const float u1 = uniformRandom(DrawSite::FallPushLeft);
+    const float u2 = uniformRandom(DrawSite::FallPushRight);
+    const float u3 = uniformRandom(DrawSite::FallDrop);
+    const float u4 = uniformRandom(DrawSite::FallSpin);
     body_->ApplyLinearImpulse(b2Vec2(-20.0f * u1, 0.0f), centre, true);
     body_->ApplyLinearImpulse(b2Vec2(20.0f * u2, 0.0f), centre, true);
     body_->ApplyLinearImpulse(b2Vec2(0.0f, -30.0f - 20.0f * u3), centre, true);

@@ -201,6 +201,7 @@ private:
     void becomeFalling(float density, float friction);
     bool isGemCore() const;
     bool hasOwnPicture() const;
+    void standInForMissingAnimation() const;
     bool changeDisplay(const std::string& name, int zOrder);
     void setPicturesVisible(bool visible);
     stage::Vec2 drawnCellPosition() const;

@@ -63,8 +63,8 @@ stage::Sprite* spriteOrEmpty(const char* path) {
 
 } // namespace
 
-MapLayer* MapLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    return stage::createAutoreleased<MapLayer>(level, scene, world);
+MapLayer* MapLayer::create(int level, LevelScene* scene, std::unique_ptr<b2World> world) {
+    return stage::createAutoreleased<MapLayer>(level, scene, std::move(world));
 }
 
 MapLayer::MapLayer()
@@ -76,15 +76,7 @@ MapLayer::~MapLayer() {
     // their world is going so that none of them touches it afterwards.
     forgetWorldEverywhere();
     contactListener_.reset();
-    delete world_;
-}
-
-void MapLayer::releaseWorld() {
-    if (world_) {
-        world_->SetContactListener(nullptr);
-        world_->SetDestructionListener(nullptr);
-    }
-    world_ = nullptr;
+    world_.reset();
 }
 
 void MapLayer::forgetWorldEverywhere() {
@@ -102,11 +94,11 @@ void MapLayer::forgetWorldEverywhere() {
     }
 }
 
-bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool MapLayer::init(int level, LevelScene* scene, std::unique_ptr<b2World> world) {
     if (!Layer::init() || !world) {
         return false;
     }
-    world_ = world;
+    world_ = std::move(world);
     level_ = level;
     scene_ = scene;
     attachCell_ = stage::Size{-1.0f, -1.0f};
@@ -123,7 +115,7 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
     stage::ShapeCache& shapes = stage::ShapeCache::getInstance();
     shapes.removeAll();
     if (!LevelData::getInstance()->InitLveleData(level)) {
-        // The level file has been reported; the board shows what the last level load left.
+        return false; // the level file has been reported; the world goes with this board
     }
     goalKind_ = LevelData::getInstance()->getGoalType();
     for (const char* file : kShapeFiles) {
@@ -140,9 +132,7 @@ bool MapLayer::init(int level, GameBubbleScene* scene, b2World* world) {
 
     moveLayer_ = MoveBubbleLayer::create(this);
     if (!moveLayer_) {
-        // Whoever made the world keeps it when the board cannot be built.
-        releaseWorld();
-        return false;
+        return false; // the world goes with this board
     }
     addChild(moveLayer_, 2);
     ruleLogic_ = RemoveBubbleLogic::create(this);
@@ -230,7 +220,7 @@ stage::Vec2 MapLayer::getDrawnPosByRowAndCol(int row, int col) const {
 }
 
 void MapLayer::addGridBubble(Bubble* bubble, RowCol cell) {
-    bubble->initBody(world_, gridAnchor_, cell, true, 2);
+    bubble->initBody(world_.get(), gridAnchor_, cell, true, 2);
     bubbleContainer_->addChild(bubble, kGridBubbleZOrder);
     grid_.setBubble(cell.row, cell.col, bubble);
     grid_.addToList(bubble);

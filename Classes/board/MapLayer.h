@@ -20,7 +20,7 @@ class Touch;
 class Bubble;
 class ContactListener;
 class DownBubbleLayer;
-class GameBubbleScene;
+class LevelScene;
 class LineContainer;
 class MoveBubbleLayer;
 class RemoveBubbleLogic;
@@ -31,11 +31,11 @@ constexpr int kGridBubbleZOrder = 5000;
 /// The board layer.
 class MapLayer : public stage::Layer {
 public:
-    /// A board for level, taking ownership of world (deleted with the board); null when the board
-    /// cannot be built (the caller then still owns world).
-    static MapLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    /// A board for level, owning world (deleted with the board, or at once when the board cannot
+    /// be built); null when the board cannot be built.
+    static MapLayer* create(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     using Layer::init;
-    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     MapLayer();
     ~MapLayer() override;
 
@@ -69,8 +69,8 @@ public:
 
     /// Builds the bottom field (at the end of the intro).
     void initDownLayer();
-    void SetGameScene(GameBubbleScene* scene) { scene_ = scene; }
-    GameBubbleScene* getGameScene() const { return scene_; }
+    void SetGameScene(LevelScene* scene) { scene_ = scene; }
+    LevelScene* getGameScene() const { return scene_; }
     /// Creates the contact listener, the anchors, the top bar and its weld.
     void initBox2d();
     /// Creates the walls (once the intro has ended).
@@ -106,7 +106,7 @@ public:
     void setAttachCellFromNode(const stage::Node* node);
 
     // The parts.
-    b2World* getWorld() const { return world_; }
+    b2World* getWorld() const { return world_.get(); }
     b2Body* getGridAnchor() const { return gridAnchor_; }
     b2Body* getLauncherAnchor() const { return launcherAnchor_; }
     b2Body* getTopBar() const { return topBar_; }
@@ -148,8 +148,6 @@ public:
     /// Some bubble with a body was in flight at the last body pass.
     bool getBubblesMoving() const { return bubblesMoving_; }
 
-private:
-    void releaseWorld();
     void forgetWorldEverywhere();
     bool canAim() const;
     stage::Vec2 touchPoint(const stage::Touch* touch) const;
@@ -163,7 +161,7 @@ private:
     bool bubblesMoving_ = false;
     BubbleGrid grid_;
     Launcher launcher_;
-    b2World* world_ = nullptr;
+    std::unique_ptr<b2World> world_;
     b2Body* gridAnchor_ = nullptr;
     b2Body* launcherAnchor_ = nullptr;
     b2Body* topBar_ = nullptr;
@@ -171,7 +169,7 @@ private:
     stage::Sprite* launcherSprite_ = nullptr;
     RemoveBubbleLogic* ruleLogic_ = nullptr;
     MoveBubbleLayer* moveLayer_ = nullptr;
-    GameBubbleScene* scene_ = nullptr;
+    LevelScene* scene_ = nullptr;
     DownBubbleLayer* downLayer_ = nullptr;
     LineContainer* lineContainer_ = nullptr;
     stage::Size attachCell_{-1.0f, -1.0f};

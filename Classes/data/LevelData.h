@@ -3,6 +3,8 @@
 // for the launcher's bubbles, the goal, the star thresholds and the number of shots. Holds the level
 // loaded last.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,17 @@ public:
     /// Deletes the level data; the next use creates a new, empty one.
     static void destroyInstance();
 
-    /// Loads "Level/Level_<level>.json". False, with one log line, when the file is missing or not a
-    /// JSON object; the data of the previous load then stays. Star thresholds that do not rise from
-    /// above 0 load as they are, with one log line: the stars they leave out cannot be earned.
+    /// Loads "Level/Level_<level>.json". False, with one log line, when the file is missing, not a
+    /// JSON object, or cannot make a playable level (no shots, no colour for the launcher, a goal
+    /// the game does not know: the line names the field); the data of the previous load then stays.
+    /// Star thresholds that do not rise from above 0 load as they are, with one log line: the stars
+    /// they leave out cannot be earned.
     [[nodiscard]] bool InitLveleData(int level);
     /// Loads the level file at path, as InitLveleData does.
     [[nodiscard]] bool loadFile(const std::string& path);
+    /// Whether "Level/Level_<level>.json" loads as InitLveleData would load it, leaving the loaded
+    /// level as it is; each level's file is read and reported once, later answers are remembered.
+    [[nodiscard]] bool isLevelPlayable(int level);
 
     /// The starting bubbles in file order.
     const std::vector<LEVELDATA>& getBubbles() const { return bubbles_; }
@@ -82,6 +89,10 @@ public:
 
 private:
     LevelData() = default;
+    /// The level in the file at path; none (after one log line) when it cannot be played.
+    static std::optional<LevelData> readFile(const std::string& path);
+    /// Why a level read from a file cannot be played, or "" when it can.
+    std::string whyUnplayable(bool hasBallNumber) const;
     std::vector<LEVELDATA> bubbles_;
     std::vector<DOWNDATA> tiles_;
     std::vector<UPATA> subs_;
@@ -93,4 +104,5 @@ private:
     int goalNumber_ = 0;
     std::string goalKey_;
     int ballNumber_ = 0;
+    std::map<int, bool> playable_; ///< level number -> whether its file makes a playable level
 };

@@ -67,9 +67,9 @@ template <class Keep> std::vector<int> slotsWhere(const std::array<MaoQiu*, 6>& 
     return slots;
 }
 
-// A slot of slots chosen at random.
-int pickRandom(const std::vector<int>& slots) {
-    return slots[static_cast<std::size_t>(randomIndex(static_cast<int>(slots.size())))];
+// A slot of slots chosen at random for site.
+int pickRandom(const std::vector<int>& slots, DrawSite site) {
+    return slots[static_cast<std::size_t>(randomIndex(static_cast<int>(slots.size()), site))];
 }
 
 auto atLevel(int level) {
@@ -190,7 +190,7 @@ void DownBubbleLayer::playTubeBall(int tag) {
 void DownBubbleLayer::addMaoQiu() {
     const std::vector<int> empty = slotsWhere(furballs_, [](const MaoQiu* f) { return !f; });
     if (!empty.empty()) {
-        const int pick = randomIndex(static_cast<int>(empty.size()));
+        const int pick = randomIndex(static_cast<int>(empty.size()), DrawSite::FurballNewSlot);
         const int slot = empty[static_cast<std::size_t>(pick)];
         MaoQiu* furball = MaoQiu::create(slot, map_);
         if (furball) {
@@ -205,8 +205,8 @@ void DownBubbleLayer::addMaoQiu() {
         if (slots.empty()) {
             continue;
         }
-        MaoQiu* chosen = furballs_[static_cast<std::size_t>(pickRandom(slots))];
-        const int r = static_cast<int>(std::floor(uniformRandom() * 100.0f));
+        MaoQiu* chosen = furballs_[static_cast<std::size_t>(pickRandom(slots, DrawSite::FurballGrown))];
+        const int r = static_cast<int>(std::floor(uniformRandom(DrawSite::FurballGrowth) * 100.0f));
         // A blue one turns red at once 11 times in 100, else yellow; a yellow one turns red 11 in 100.
         if (level == 1) {
             if (r <= 10) {
@@ -230,7 +230,7 @@ void DownBubbleLayer::deleteMaoQiu() {
         if (level == 3) {
             map_->delegate().musicMaoRemove();
         }
-        const int slot = pickRandom(slots);
+        const int slot = pickRandom(slots, DrawSite::FurballRemoved);
         MaoQiu* chosen = furballs_[static_cast<std::size_t>(slot)];
         removeMaoQiuCheck(chosen);
         chosen->removeMaoQiu();

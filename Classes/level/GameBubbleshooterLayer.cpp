@@ -1,6 +1,5 @@
 #include "level/GameBubbleshooterLayer.h"
 
-#include "app/GameBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/BubbleKind.h"
 #include "board/MapLayer.h"
@@ -15,7 +14,9 @@
 #include "field/DownBubbleLayer.h"
 #include "level/FlightPaths.h"
 #include "level/GuidUi.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelHud.h"
+#include "level/LevelScene.h"
 #include "level/ScoreLabel.h"
 #include "level/StarProgress.h"
 #include "profile/UserData.h"
@@ -37,10 +38,6 @@
 #include "stage/ui/CachedAssets.h"
 #include "stage/ui/ImageView.h"
 #include "stage/ui/TextLabel.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,9 +83,11 @@ float visibleHeight() {
 
 } // namespace
 
-GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, GameBubbleScene* scene, b2World* world) {
-    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level, static_cast<void*>(world));
-    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, world);
+GameBubbleshooterLayer* GameBubbleshooterLayer::create(int level, LevelScene* scene,
+                                                       std::unique_ptr<b2World> world) {
+    STAGE_LOG_DEBUG("level", "level %d: controller created on world %p", level,
+                    static_cast<void*>(world.get()));
+    return stage::createAutoreleased<GameBubbleshooterLayer>(level, scene, std::move(world));
 }
 
 GameBubbleshooterLayer::GameBubbleshooterLayer() {
@@ -101,13 +100,13 @@ GameBubbleshooterLayer::~GameBubbleshooterLayer() {
     stage::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
-bool GameBubbleshooterLayer::init(int level, GameBubbleScene* scene, b2World* world) {
+bool GameBubbleshooterLayer::init(int level, LevelScene* scene, std::unique_ptr<b2World> world) {
     if (!Layer::init()) {
         return false;
     }
     scene_ = scene;
-    world_ = world;
-    board_ = MapLayer::create(level, scene, world);
+    world_ = world.get();
+    board_ = MapLayer::create(level, scene, std::move(world));
     if (!board_) {
         return false;
     }
@@ -175,10 +174,12 @@ void GameBubbleshooterLayer::placeStars() {
         // Reported by the manager; the stars are then not animated.
     }
     for (int n = 1; n <= 3; ++n) {
+        // A star is kept only once its slot holds it: without a slot (the HUD has named the missing
+        // widget) nothing would keep it past this frame, and the star is shown lit instead.
         stage::Widget* slot = hud_.getStarSlot(n);
-        stage::Armature* star = stage::Armature::create("GoalStar");
+        stage::Armature* star = slot ? stage::Armature::create("GoalStar") : nullptr;
         starArmatures_[static_cast<std::size_t>(n - 1)] = star;
-        if (star && slot) {
+        if (star) {
             star->setPosition(getStarPosition(n));
             slot->addChild(star);
             star->setVisible(false);
@@ -591,12 +592,12 @@ void GameBubbleshooterLayer::enterPhase(LevelPhase phase) {
 void GameBubbleshooterLayer::closePlayDialogs() {
     // The end has the screen: a pause dialog left open would offer "menu" over a won level, and
     // the result must not open over a dialog.
-    if (PauseBubbleGame* pause = getPauseLayer()) {
+    if (stage::Layer* pause = getPauseLayer()) {
         OpJni::hiddenNativeAd();
         pause->removeFromParent();
     }
     pauseLayer_ = nullptr;
-    if (BuyTool* buy = getBuyLayer()) {
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
     }
     buyLayer_ = nullptr;
@@ -612,7 +613,7 @@ void GameBubbleshooterLayer::showWin() {
     global.setGameWin(stars > 0);
     const int level = UserData::sharedUserData()->getCurrentLevel();
     if (stage::UserDefault::getInstance().getIntegerForKey("HAVE_RATE_LEVEL", 5) < level) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
         openResultDialog();
     }

@@ -15,13 +15,12 @@
 #include "stage/ui/Widget.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class b2World;
-class BuyTool;
-class GameBubbleScene;
+class LevelScene;
 class MapLayer;
-class PauseBubbleGame;
 namespace stage {
 class Armature;
 class LabelAtlas;
@@ -43,10 +42,11 @@ constexpr int kGuidUiZOrder = 100;
 /// The level controller.
 class GameBubbleshooterLayer : public stage::Layer, public BoardDelegate {
 public:
-    /// A controller for level in scene, handing world to the board; null when the board cannot be built.
-    static GameBubbleshooterLayer* create(int level, GameBubbleScene* scene, b2World* world);
+    /// A controller for level in scene, handing world to the board that owns it; null when the board
+    /// cannot be built (the world is then deleted).
+    static GameBubbleshooterLayer* create(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     using Layer::init;
-    virtual bool init(int level, GameBubbleScene* scene, b2World* world);
+    virtual bool init(int level, LevelScene* scene, std::unique_ptr<b2World> world);
     GameBubbleshooterLayer();
     ~GameBubbleshooterLayer() override;
 
@@ -138,11 +138,11 @@ public:
     /// Refreshes the open out-of-shots offer after coins were credited.
     void refreshGold();
     /// The open pause dialog, or null; the pause dialog clears it when it closes.
-    PauseBubbleGame* getPauseLayer() const;
+    stage::Layer* getPauseLayer() const;
     /// Remembers dialog as the open pause dialog (null: none is open).
-    void setPauseLayer(PauseBubbleGame* dialog);
+    void setPauseLayer(stage::Layer* dialog);
     /// The open skill purchase dialog, or null.
-    BuyTool* getBuyLayer() const;
+    stage::Layer* getBuyLayer() const;
 
     // The HUD's controls.
     /// Touches of the three skill pictures: arm a skill for the next shot, or buy it at count 0.
@@ -221,7 +221,7 @@ private:
     void observeNotifications();
     stage::Vec2 sideBarShift() const;
 
-    GameBubbleScene* scene_ = nullptr;
+    LevelScene* scene_ = nullptr;
     b2World* world_ = nullptr;
     MapLayer* board_ = nullptr;
     LevelHud hud_;
@@ -252,6 +252,6 @@ private:
     std::array<float, 3> skillPictureScales_{};
     bool existsFreeGetBubbles_ = false;
     // Kept alive while remembered, so that a dialog removed without telling cannot dangle.
-    stage::RefPtr<PauseBubbleGame> pauseLayer_;
-    stage::RefPtr<BuyTool> buyLayer_;
+    stage::RefPtr<stage::Layer> pauseLayer_;
+    stage::RefPtr<stage::Layer> buyLayer_;
 };

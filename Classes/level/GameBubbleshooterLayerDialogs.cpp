@@ -2,15 +2,16 @@
 // pause button and the back key, the out-of-shots offers and the extra shots, the result dialog and
 // the ways out of the level. The dialogs report back through notifications or by calling in here.
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
+#include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "level/GameBubbleshooterLayer.h"
+#include "level/LevelDialogs.h"
 #include "level/LevelExit.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -19,11 +20,6 @@
 #include "stage/ScaleActions.h"
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
-#include "ui/BuyTool.h"
-#include "ui/FiveBubbleStar.h"
-#include "ui/FreeGetBubbles.h"
-#include "ui/GameBubbleResult.h"
-#include "ui/PauseBubbleGame.h"
 
 #include <cstdlib>
 
@@ -206,7 +202,7 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
         return;
     }
     GlobalData::sharedGlobalData()->setBuySkillType(skillId);
-    BuyTool* dialog = BuyTool::create();
+    stage::Layer* dialog = makeSkillPurchaseDialog();
     if (!dialog) {
         STAGE_LOG_WARN("level", "the skill purchase dialog could not be built");
         return;
@@ -215,26 +211,25 @@ void GameBubbleshooterLayer::addBuyUi(int skillId) {
     addChild(dialog, kBuyDialogZOrder);
 }
 
-BuyTool* GameBubbleshooterLayer::getBuyLayer() const {
+stage::Layer* GameBubbleshooterLayer::getBuyLayer() const {
     // A dialog that left without its closing message is no longer open.
     return buyLayer_ && buyLayer_->getParent() ? buyLayer_.get() : nullptr;
 }
 
-PauseBubbleGame* GameBubbleshooterLayer::getPauseLayer() const {
+stage::Layer* GameBubbleshooterLayer::getPauseLayer() const {
     return pauseLayer_ && pauseLayer_->getParent() ? pauseLayer_.get() : nullptr;
 }
 
-void GameBubbleshooterLayer::setPauseLayer(PauseBubbleGame* dialog) {
+void GameBubbleshooterLayer::setPauseLayer(stage::Layer* dialog) {
     pauseLayer_.reset(dialog);
 }
 
 void GameBubbleshooterLayer::openPauseDialog() {
-    PauseBubbleGame* dialog = PauseBubbleGame::create();
+    stage::Layer* dialog = makePauseDialog(*this);
     if (!dialog) {
         STAGE_LOG_WARN("level", "the pause dialog could not be built");
         return;
     }
-    dialog->setGameLayer(this);
     pauseLayer_.reset(dialog);
     addChild(dialog, kPauseDialogZOrder);
 }
@@ -250,7 +245,7 @@ void GameBubbleshooterLayer::keyBackClicked() {
         return;
     }
     // One press, one thing: the press that closes the purchase dialog does not pause as well.
-    if (BuyTool* buy = getBuyLayer()) {
+    if (stage::Layer* buy = getBuyLayer()) {
         buy->removeFromParent();
         buyLayer_ = nullptr;
         return;
@@ -289,16 +284,16 @@ void GameBubbleshooterLayer::setAddBubblePannelVisible(bool show) {
     existsFreeGetBubbles_ = true;
     enterPhase(LevelPhase::Offering);
 
-    const double r = static_cast<double>(lrand48()) / 2147483648.0;
+    const double r = uniformRandomDouble(DrawSite::OutOfShotsPrompt);
     const int percent = static_cast<int>(r * 100.0);
     const bool videoReady = OpJni::callIsVideoReady();
     const bool askToRate = !settings.getBoolForKey(kRatedKey, false) &&
                            UserData::sharedUserData()->getCurrentLevel() >= kFirstRatingLevel;
     const bool ratingPrompt = askToRate && (!videoReady || percent >= kRatingPromptPercent);
     if (ratingPrompt) {
-        openEndDialog(FiveBubbleStar::create(), "rating prompt");
+        openEndDialog(makeRatingPrompt(), "rating prompt");
     } else {
-        openEndDialog(FreeGetBubbles::create(), "out-of-shots offer");
+        openEndDialog(makeOutOfShotsOffer(), "out-of-shots offer");
     }
 }
 
@@ -317,9 +312,12 @@ void GameBubbleshooterLayer::openResultDialog() {
         return;
     }
     enterPhase(LevelPhase::Over);
-    GameBubbleResult* dialog = GameBubbleResult::create();
+    stage::Layer* dialog = makeResultDialog();
     if (!dialog) {
-        STAGE_LOG_WARN("level", "the result dialog could not be built");
+        // Its layout has said what is wrong. The attempt is stored already; without a way out the
+        // player would be left on the finished board.
+        STAGE_LOG_WARN("level", "the result dialog could not be built; back to the level map");
+        leaveLevel(LevelExitWay::ToMap);
         return;
     }
     addChild(dialog, kEndDialogZOrder, kResultDialogTag);
@@ -330,9 +328,7 @@ void GameBubbleshooterLayer::toWinlayer() {
 }
 
 void GameBubbleshooterLayer::refreshGold() {
-    if (auto* offer = dynamic_cast<FreeGetBubbles*>(getChildByTag(kOutOfShotsOfferTag))) {
-        offer->refreshShow();
-    }
+    refreshOutOfShotsOffer(getChildByTag(kOutOfShotsOfferTag));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +402,7 @@ void GameBubbleshooterLayer::leaveLevel(LevelExitWay way) {
         global.setGiftOrGame(*plan.giftOrGame);
     }
     stage::Scene* next =
-        plan.scene == LevelExitScene::LevelMap ? MainBubbleScene::scene(1) : LoadLevelLayer::scene();
+        plan.scene == LevelExitScene::LevelMap ? makeMenuScene(kFirstScreenLevelMap) : makeLoadingScene();
     if (!next) {
         STAGE_LOG_WARN("level", "the %s could not be built; the level goes on",
                        plan.scene == LevelExitScene::LevelMap ? "level map" : "loading scene");

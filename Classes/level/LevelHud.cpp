@@ -78,6 +78,12 @@ void LevelHud::build(stage::Node* parent, int zOrder, const stage::Vec2& shift) 
             STAGE_LOG_WARN("level", "%s: no widget %s", kHudFile, name);
         }
     }
+    for (const char* name : kStarSlots) {
+        if (!widget(name)) {
+            STAGE_LOG_WARN("level", "%s: no widget %s; its star is played without its flight", kHudFile,
+                           name);
+        }
+    }
     score_ = widget("main_score");
     goal_ = widget("AtlasLabel_num");
     bar_ = dynamic_cast<stage::LoadingBar*>(widget("main_progress_bar"));

@@ -720,8 +720,10 @@ void RemoveBubbleLogic::checkThrowBubbleUpdate() {
         bubble->setIsReadyShow(true);
         if (b2Body* body = bubble->GetBody()) {
             const b2Vec2 centre = body->GetWorldCenter();
-            body->ApplyLinearImpulse(b2Vec2(-30.0f * uniformRandom(), 0.0f), centre, true);
-            body->ApplyLinearImpulse(b2Vec2(30.0f * uniformRandom(), 0.0f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(-30.0f * uniformRandom(DrawSite::ThrownPushLeft), 0.0f), centre,
+                                     true);
+            body->ApplyLinearImpulse(b2Vec2(30.0f * uniformRandom(DrawSite::ThrownPushRight), 0.0f), centre,
+                                     true);
             body->ApplyLinearImpulse(b2Vec2(0.0f, 80.0f), centre, true);
         }
         level.musicShotLaveBubble();

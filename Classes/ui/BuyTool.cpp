@@ -126,7 +126,7 @@ void BuyTool::refreshBubbleShow() {
     for (std::size_t n = 0; n < 3; ++n) {
         const SKILLIT* pack = items ? &items->param[n] : nullptr;
         if (auto* picture = dynamic_cast<stage::ImageView*>(widget(kPackPictures[n])); picture && pack) {
-            picture->loadPicture(pack->picpath);
+            static_cast<void>(picture->loadPicture(pack->picpath)); // the texture cache names a failure
             picture->setScale(pack->scal);
         }
         if (auto* price = dynamic_cast<stage::AtlasLabel*>(widget(kPriceLabels[n])); price && pack) {

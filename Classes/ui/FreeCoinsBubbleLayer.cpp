@@ -1,12 +1,12 @@
 #include "ui/FreeCoinsBubbleLayer.h"
 
-#include "app/GameBubbleScene.h"
-#include "app/UiDelegate.h"
 #include "bridge/OpJni.h"
+#include "data/Scenes.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "stage/Director.h"
 #include "stage/NotificationCenter.h"
 #include "stage/Scene.h"
+#include "ui/UiDelegate.h"
 
 namespace {
 

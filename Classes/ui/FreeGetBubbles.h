@@ -2,10 +2,9 @@
 // The out-of-shots offer: three more shots for a rewarded video or for 10 coins, a way to more
 // coins, or giving up to the result dialog.
 
+#include "level/LevelDialogs.h"
 #include "ui/DialogLayer.h"
 
-/// Tag of the out-of-shots offer and of the rating prompt inside the level controller.
-constexpr int kOutOfShotsOfferTag = 81111;
 /// Tag of the free-coins dialog the offer opens inside the level controller.
 constexpr int kOfferFreeCoinsTag = 1111;
 /// Coins the offer's extra shots cost.

@@ -3,12 +3,10 @@
 // reports it to analytics, and hands the player's choice (map, replay, next level) to the level by
 // a notification. The music stops while it is open and comes back with the player's choice.
 
+#include "level/LevelDialogs.h"
 #include "ui/DialogLayer.h"
 
 #include <functional>
-
-/// Tag of the result dialog.
-constexpr int kResultDialogTag = 7777;
 
 /// The result dialog of a level attempt, won or lost.
 class GameBubbleResult : public DialogLayer {

@@ -1,13 +1,15 @@
 #include "ui/Giftbox.h"
 
-#include "app/LoadLevelLayer.h"
+#include "board/Random.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Menu.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -165,7 +167,7 @@ void Giftbox::openChest() {
     playChestEffect(holder_, kBurst, kBurstZOrder, 1.0f);
     OpJni::showGiftAd();
 
-    const double u = static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
+    const double u = uniformRandomDouble(DrawSite::GiftShots);
     const int shots = drawGiftShots(u, click_time);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(shots);
     showGift(shots);
@@ -222,7 +224,7 @@ void Giftbox::onButtonReleased(stage::Widget*, int tag) {
             // Like every way from the map into a level, through the loading scene (the gift-or-game
             // flag is false here: it goes on to the level).
             levelStarted_ = true;
-            if (stage::Scene* scene = LoadLevelLayer::scene()) {
+            if (stage::Scene* scene = makeLoadingScene()) {
                 stage::Director::getInstance().replaceScene(scene);
             }
         });

@@ -1,5 +1,6 @@
 #include "ui/LevelBubbleSprite.h"
 
+#include "data/LevelData.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
@@ -83,7 +84,8 @@ bool LevelBubbleSprite::init(int level, stage::MenuCallback onPlay) {
         return false;
     }
     UserData& profile = *UserData::sharedUserData();
-    const bool locked = level > profile.GetUnlockLevel();
+    // A level whose file cannot be played (reported when read) is shown locked: it cannot be opened.
+    const bool locked = level > profile.GetUnlockLevel() || !LevelData::getInstance()->isLevelPlayable(level);
     stage::MenuItemSprite* item = nullptr;
     if (locked) {
         item =

@@ -1,8 +1,8 @@
 #include "ui/LevelBubbleeSelected.h"
 
-#include "app/MainBubbleScene.h"
 #include "data/GlobalData.h"
 #include "data/LevelData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
@@ -115,7 +115,8 @@ void LevelBubbleeSelected::readSkills() {
         }
         const int skill = skills_[k];
         if (skill >= 0 && static_cast<std::size_t>(skill) < items.size()) {
-            icon->loadPicture(items[static_cast<std::size_t>(skill)].param[0].picpath);
+            // The texture cache names a picture that fails; the icon then shows nothing.
+            static_cast<void>(icon->loadPicture(items[static_cast<std::size_t>(skill)].param[0].picpath));
         } else {
             STAGE_LOG_WARN("ui", "ui_cfg.json: skill %d of slot %zu has no skillitems entry", skill, k + 1);
         }
@@ -162,7 +163,7 @@ void LevelBubbleeSelected::showGoal() {
     if (row == config.getGoalMaps().end()) {
         return;
     }
-    picture->loadPicture(row->picpath);
+    static_cast<void>(picture->loadPicture(row->picpath)); // the texture cache names a failure
     picture->setScale(row->scal);
     if (!row->armpath.empty()) {
         (void)stage::ArmatureDataManager::getInstance().addArmatureFileInfo(row->armpath); // logs a failure

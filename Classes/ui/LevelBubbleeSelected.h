@@ -7,8 +7,6 @@
 
 #include <array>
 
-class MainBubbleScene;
-
 namespace stage {
 class Armature;
 } // namespace stage
@@ -28,8 +26,8 @@ public:
     /// A new LevelBubbleeSelected; null when its layout cannot be loaded.
     static LevelBubbleeSelected* create();
     bool init() override;
-    /// The menu scene that shows the map under the dialog (non-owning).
-    void setMainScene(MainBubbleScene* scene) { mainScene_ = scene; }
+    /// The menu scene's layer that shows the map under the dialog (non-owning).
+    void setMainScene(stage::Layer* scene) { mainScene_ = scene; }
 
     /// Shows the level number, its stars, and per slot either the owned count or the buy button.
     void refreshShow() override;
@@ -62,7 +60,7 @@ private:
     void askToBuy(std::size_t slotIndex);
     void closeThroughMap();
 
-    MainBubbleScene* mainScene_ = nullptr;
+    stage::Layer* mainScene_ = nullptr; // the menu scene's layer
     std::array<int, 3> owned_{};
     std::array<int, 3> skills_{};
     std::array<float, 3> iconScales_{1.0f, 1.0f, 1.0f};

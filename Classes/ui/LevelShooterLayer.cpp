@@ -1,11 +1,9 @@
 #include "ui/LevelShooterLayer.h"
 
-#include "app/LoadLevelLayer.h"
-#include "app/MainBubbleScene.h"
-#include "app/UiDelegate.h"
 #include "bridge/OpJni.h"
 #include "data/GlobalData.h"
 #include "data/LevelMapData.h"
+#include "data/Scenes.h"
 #include "data/SoundControl.h"
 #include "data/UiConfig.h"
 #include "profile/UserData.h"
@@ -13,6 +11,7 @@
 #include "stage/Log.h"
 #include "stage/NotificationCenter.h"
 #include "stage/ScaleActions.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/armature/Armature.h"
 #include "stage/ui/AtlasLabel.h"
@@ -23,6 +22,7 @@
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/UiDelegate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -247,7 +247,7 @@ void LevelShooterLayer::goToMainScene(stage::Ref*) {
         }
         return;
     }
-    if (stage::Scene* loading = LoadLevelLayer::scene()) {
+    if (stage::Scene* loading = makeLoadingScene()) {
         director.replaceScene(loading);
     }
 }

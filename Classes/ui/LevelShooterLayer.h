@@ -9,7 +9,6 @@
 #include "stage/TableView.h"
 
 class LevelBubbleeSelected;
-class MainBubbleScene;
 class UiDelegate;
 
 namespace stage {
@@ -46,8 +45,8 @@ public:
     /// A new LevelShooterLayer; null when it cannot be built.
     static LevelShooterLayer* create();
     bool init() override;
-    /// The menu scene that shows the map (non-owning).
-    void setMainScene(MainBubbleScene* scene) { mainScene_ = scene; }
+    /// The menu scene's layer that shows the map (non-owning); the back key goes to it.
+    void setMainScene(stage::Layer* scene) { mainScene_ = scene; }
     /// The menu scene's side of the top bar's buttons (non-owning; null: the buttons close the map).
     void setDelegate(UiDelegate* delegate) { delegate_ = delegate; }
     /// Removes the open level start dialog and says true, or says false when none is open.
@@ -103,7 +102,7 @@ private:
     void redisplayBubbleSelectedUi();
     bool hostOffersCoins() const;
 
-    MainBubbleScene* mainScene_ = nullptr;
+    stage::Layer* mainScene_ = nullptr; // the menu scene's layer
     UiDelegate* delegate_ = nullptr;
     stage::TableView* table_ = nullptr;   // a child: the tree keeps it
     stage::TouchGroup* topBar_ = nullptr; // a child

@@ -1,7 +1,6 @@
 #include "ui/OfferTargets.h"
 
-#include "app/GameBubbleScene.h"
-#include "app/MainBubbleScene.h"
+#include "data/Scenes.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"

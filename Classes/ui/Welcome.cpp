@@ -1,6 +1,5 @@
 #include "ui/Welcome.h"
 
-#include "app/UiDelegate.h"
 #include "bridge/Analytics.h"
 #include "bridge/OpJni.h"
 #include "data/SoundControl.h"
@@ -11,6 +10,7 @@
 #include "stage/Sprite.h"
 #include "stage/ui/CheckBox.h"
 #include "stage/ui/TouchGroup.h"
+#include "ui/UiDelegate.h"
 
 namespace {
 

@@ -56,6 +56,20 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::findArmatureData(const 
     return it == armatures_.end() ? nullptr : it->second;
 }
 
+bool ArmatureDataManager::addStillArmature(const std::string& name, const std::string& picture) {
+    if (armatures_.count(name) != 0) {
+        return false;
+    }
+    auto still = std::make_shared<ArmatureData>();
+    still->name = name;
+    BoneData body;
+    body.name = "body";
+    body.displays.push_back(DisplayData{picture, {}, {0.5f, 0.5f}});
+    still->bones.push_back(std::move(body));
+    armatures_[name] = std::move(still);
+    return true;
+}
+
 std::vector<std::string> ArmatureDataManager::getArmatureNames() const {
     std::vector<std::string> names;
     names.reserve(armatures_.size());

@@ -30,6 +30,10 @@ public:
     const ArmatureData* getArmatureData(const std::string& name) const;
     /// The definition named name, shared, or null (what an armature keeps while it lives).
     std::shared_ptr<const ArmatureData> findArmatureData(const std::string& name) const;
+    /// Registers, under name, an armature of one bone showing picture and no movements: what stands
+    /// in for an armature whose file is missing or was refused. Does nothing when name is already
+    /// registered; false then, true when the stand-in was registered.
+    bool addStillArmature(const std::string& name, const std::string& picture);
     /// The names of every registered armature, sorted.
     std::vector<std::string> getArmatureNames() const;
     /// Forgets every file and definition; armatures made before keep theirs.

@@ -21,7 +21,8 @@ public:
 
     /// Loads the three pictures (empty paths: none); the size follows the normal picture. False
     /// when a named picture cannot be loaded.
-    bool loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    [[nodiscard]] bool loadPictures(const std::string& normal, const std::string& pressed,
+                                    const std::string& disabled);
     const std::string& getNormalPicture() const { return normal_.getPath(); }
     const std::string& getPressedPicture() const { return pressed_.getPath(); }
     const std::string& getDisabledPicture() const { return disabled_.getPath(); }

@@ -25,8 +25,8 @@ public:
 
     /// Loads the pictures (empty paths: none); the size follows the box. False when a named
     /// picture cannot be loaded.
-    bool loadPictures(const std::string& box, const std::string& boxDisabled, const std::string& check,
-                      const std::string& checkDisabled);
+    [[nodiscard]] bool loadPictures(const std::string& box, const std::string& boxDisabled,
+                                    const std::string& check, const std::string& checkDisabled);
     /// Sets the selection without telling the selection callback.
     void setSelected(bool selected) { selected_ = selected; }
     bool isSelected() const { return selected_; }

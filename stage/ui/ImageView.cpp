@@ -14,7 +14,8 @@ bool ImageView::init(const std::string& path) {
     if (!Widget::init()) {
         return false;
     }
-    loadPicture(path);
+    // A picture that cannot be loaded has been named by the texture cache; the image shows nothing.
+    static_cast<void>(loadPicture(path));
     return true;
 }
 

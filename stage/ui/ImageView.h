@@ -19,7 +19,7 @@ public:
     virtual bool init(const std::string& path);
 
     /// Shows the PNG at path (empty: nothing) and takes its size; false when it cannot be loaded.
-    bool loadPicture(const std::string& path);
+    [[nodiscard]] bool loadPicture(const std::string& path);
     const std::string& getPicture() const { return picture_.getPath(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWindow, float opacity,

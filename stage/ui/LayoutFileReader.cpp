@@ -197,7 +197,7 @@ void readKeyframe(JsonFields& f, WidgetKeyframe& key) {
 }
 
 void readAction(const rapidjson::Value& value, const std::string& where, const std::set<std::string>& names,
-                LayoutActionData& action, std::string& error) {
+                LayoutActionData& action, std::string& error, std::vector<std::string>* leftOut) {
     JsonFields f(value, where, error);
     f.required("name", action.name);
     if (!f.ok()) {
@@ -223,8 +223,11 @@ void readAction(const rapidjson::Value& value, const std::string& where, const s
             return;
         }
         if (!names.count(track.widget)) {
-            t.fail("the layout has no widget " + JsonFields::quoted(track.widget));
-            return;
+            if (leftOut) {
+                leftOut->push_back(t.where() + ": the layout has no widget " +
+                                   JsonFields::quoted(track.widget));
+            }
+            continue;
         }
         bool duplicate = std::any_of(action.tracks.begin(), action.tracks.end(),
                                      [&](const WidgetTrack& other) { return other.widget == track.widget; });
@@ -260,7 +263,8 @@ void readAction(const rapidjson::Value& value, const std::string& where, const s
 
 } // namespace
 
-bool readLayoutFile(const std::string& text, LayoutData& out, std::string& error) {
+bool readLayoutFile(const std::string& text, LayoutData& out, std::string& error,
+                    std::vector<std::string>* leftOut) {
     error.clear();
     rapidjson::Document document;
     if (!parseJsonText(text, document, error)) {
@@ -282,7 +286,7 @@ bool readLayoutFile(const std::string& text, LayoutData& out, std::string& error
     readWidget(*root, "root", layout.root, names, error);
     for (rapidjson::SizeType i = 0; error.empty() && actions && i < actions->Size(); ++i) {
         LayoutActionData action;
-        readAction((*actions)[i], "action " + std::to_string(i), names, action, error);
+        readAction((*actions)[i], "action " + std::to_string(i), names, action, error, leftOut);
         if (error.empty() && layout.findAction(action.name)) {
             error = "action " + JsonFields::quoted(action.name) + ": action names must be unique";
         } else if (error.empty() && action.name.empty()) {

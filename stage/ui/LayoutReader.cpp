@@ -19,7 +19,7 @@ namespace stage {
 namespace {
 
 // Pictures that cannot be loaded are logged by the texture cache and shown as nothing; a layout
-// with a missing picture still works.
+// with a missing picture still works, so each load's failure is let go here on purpose.
 Widget* makeWidget(const WidgetData& d) {
     switch (d.kind) {
     case WidgetKind::Panel: {
@@ -28,13 +28,13 @@ Widget* makeWidget(const WidgetData& d) {
         if (d.backgroundColor) {
             panel->setBackgroundColor(*d.backgroundColor);
         }
-        panel->setBackgroundPicture(d.backgroundPicture);
+        static_cast<void>(panel->setBackgroundPicture(d.backgroundPicture));
         return panel;
     }
     case WidgetKind::Button: {
         Button* button = Button::create();
         button->setContentSize(d.size);
-        button->loadPictures(d.normalPicture, d.pressedPicture, d.disabledPicture);
+        static_cast<void>(button->loadPictures(d.normalPicture, d.pressedPicture, d.disabledPicture));
         button->setTitleFont(d.titleFont, d.titleSize);
         button->setTitleColor(d.titleColor);
         button->setTitleText(d.titleText);
@@ -43,22 +43,23 @@ Widget* makeWidget(const WidgetData& d) {
     case WidgetKind::CheckBox: {
         CheckBox* box = CheckBox::create();
         box->setContentSize(d.size);
-        box->loadPictures(d.boxPicture, d.boxDisabledPicture, d.checkPicture, d.checkDisabledPicture);
+        static_cast<void>(
+            box->loadPictures(d.boxPicture, d.boxDisabledPicture, d.checkPicture, d.checkDisabledPicture));
         box->setSelected(d.selected);
         return box;
     }
     case WidgetKind::Slider: {
         Slider* slider = Slider::create();
         slider->setContentSize(d.size);
-        slider->loadPictures(d.trackPicture, d.progressPicture, d.thumbPicture, d.thumbPressedPicture,
-                             d.thumbDisabledPicture);
+        static_cast<void>(slider->loadPictures(d.trackPicture, d.progressPicture, d.thumbPicture,
+                                               d.thumbPressedPicture, d.thumbDisabledPicture));
         slider->setPercent(d.percent);
         return slider;
     }
     case WidgetKind::LoadingBar: {
         LoadingBar* bar = LoadingBar::create();
         bar->setContentSize(d.size);
-        bar->loadPicture(d.picture);
+        static_cast<void>(bar->loadPicture(d.picture));
         bar->setPercent(d.percent);
         bar->setDirection(d.direction);
         return bar;
@@ -66,7 +67,7 @@ Widget* makeWidget(const WidgetData& d) {
     case WidgetKind::Image: {
         ImageView* image = ImageView::create();
         image->setContentSize(d.size);
-        image->loadPicture(d.picture);
+        static_cast<void>(image->loadPicture(d.picture));
         return image;
     }
     case WidgetKind::Label: {
@@ -128,9 +129,18 @@ std::shared_ptr<const LayoutData> LayoutReader::loadLayout(const std::string& pa
     }
     auto layout = std::make_shared<LayoutData>();
     std::string error;
-    if (!readLayoutFile(text, *layout, error)) {
+    std::vector<std::string> leftOut;
+    if (!readLayoutFile(text, *layout, error, &leftOut)) {
         STAGE_LOG_WARN("ui", "%s: not a valid layout file: %s", path.c_str(), error.c_str());
         return nullptr;
+    }
+    if (!leftOut.empty()) {
+        std::string tracks;
+        for (const std::string& track : leftOut) {
+            tracks += (tracks.empty() ? "" : "; ") + track;
+        }
+        STAGE_LOG_WARN("ui", "%s: %s; those tracks are left out and their actions play without them",
+                       path.c_str(), tracks.c_str());
     }
     cache_[path] = layout;
     return layout;

@@ -19,7 +19,7 @@ public:
     static LoadingBar* create();
 
     /// Shows the PNG at path (empty: nothing) and takes its size; false when it cannot be loaded.
-    bool loadPicture(const std::string& path);
+    [[nodiscard]] bool loadPicture(const std::string& path);
     const std::string& getPicture() const { return picture_.getPath(); }
     /// Sets how much is shown, clamped to 0..100.
     void setPercent(int percent);

@@ -24,7 +24,7 @@ public:
     bool hasBackgroundColor() const { return hasColor_; }
     const Color4B& getBackgroundColor() const { return color_; }
     /// Shows the PNG at path stretched over the panel (empty: none); false when it cannot be loaded.
-    bool setBackgroundPicture(const std::string& path);
+    [[nodiscard]] bool setBackgroundPicture(const std::string& path);
     const std::string& getBackgroundPicture() const { return picture_.getPath(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWindow, float opacity,

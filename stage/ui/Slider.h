@@ -25,8 +25,9 @@ public:
 
     /// Loads the pictures (empty paths: none); the size follows the track. False when a named
     /// picture cannot be loaded.
-    bool loadPictures(const std::string& track, const std::string& progress, const std::string& thumb,
-                      const std::string& thumbPressed, const std::string& thumbDisabled);
+    [[nodiscard]] bool loadPictures(const std::string& track, const std::string& progress,
+                                    const std::string& thumb, const std::string& thumbPressed,
+                                    const std::string& thumbDisabled);
     /// Sets the percent (clamped to 0..100) without telling the percent callback.
     void setPercent(int percent);
     int getPercent() const { return percent_; }

@@ -18,7 +18,7 @@ class WidgetPicture {
 public:
     /// Shows the PNG at path (through the texture cache); an empty path shows nothing. False when
     /// the picture cannot be loaded (the texture cache logs why); the widget then shows nothing.
-    bool load(const std::string& path);
+    [[nodiscard]] bool load(const std::string& path);
     /// True when there is a picture to draw.
     bool isLoaded() const { return texture_ != nullptr; }
     /// The path last given to load().

@@ -39,6 +39,31 @@ TEST_F(AppDelegateTest, ScreenShapeChoosesThePolicyAndThePlayingArea) {
     }
 }
 
+TEST_F(AppDelegateTest, ATurnedScreenFitsThePlayingAreaAgain) {
+    struct Step {
+        stage::Size frame;
+        stage::ResolutionPolicy policy;
+        float playAreaWidth;
+        bool sideBars;
+    };
+    // One running game whose surface changes shape, wide and tall in turn.
+    const Step steps[] = {
+        {{1536, 2048}, stage::ResolutionPolicy::FixedHeight, 720, true},
+        {{1080, 2340}, stage::ResolutionPolicy::FixedWidth, 1080, false},
+        {{800, 1280}, stage::ResolutionPolicy::FixedHeight, 720, true},
+        {{720, 1280}, stage::ResolutionPolicy::FixedWidth, 720, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.frame.width << "x" << step.frame.height);
+        stage::Director::getInstance().setFrameSize(step.frame);
+        AppDelegate::refitScreen(step.frame);
+        GlobalData* state = GlobalData::sharedGlobalData();
+        EXPECT_EQ(state->getResolutionPolicy(), step.policy);
+        EXPECT_FLOAT_EQ(state->getPlayAreaWidth(), step.playAreaWidth);
+        EXPECT_EQ(state->getIsSideBar(), step.sideBars);
+    }
+}
+
 TEST_F(AppDelegateTest, FirstLaunchSetsTheVolumesOnceAndLaterLaunchesKeepChanges) {
     stage::UserDefault& settings = stage::UserDefault::getInstance();
     AppDelegate::writeFirstLaunchSettings();

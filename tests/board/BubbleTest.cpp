@@ -1,9 +1,17 @@
 #include "board/NameFormat.h"
 #include "board/Random.h"
 #include "board/ShotCandidates.h"
+#include "level/LevelAssets.h"
 #include "support/BoardHarness.h"
+#include "support/DamagedResources.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using board_test::BoardHarness;
 using board_test::LevelBuilder;
@@ -34,10 +42,29 @@ TEST(NameFormatTest, PatternsAreFilledWithoutPrintf) {
 TEST(RandomTest, IndexStaysInsideTheList) {
     srand48(1);
     for (int i = 0; i < 10000; ++i) {
-        const int index = randomIndex(3);
+        const int index = randomIndex(3, DrawSite::LauncherColour);
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 3);
     }
+}
+
+// The draw lists name each site: two sites under one name would hide a moved draw.
+TEST(RandomTest, EverySiteHasANameOfItsOwnAndTheRecorderKeepsTheOrder) {
+    std::set<std::string> names;
+    for (int s = 0; s <= static_cast<int>(DrawSite::OutOfShotsPrompt); ++s) {
+        const std::string name = drawSiteName(static_cast<DrawSite>(s));
+        EXPECT_NE(name, "unnamed");
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    srand48(5);
+    const long first = lrand48();
+    srand48(5);
+    DrawRecorder recorder;
+    EXPECT_EQ(uniformRandomDouble(DrawSite::GiftShots), static_cast<double>(first) / 2147483648.0);
+    (void)randomIndex(4, DrawSite::FurballNewSlot);
+    (void)uniformRandom(DrawSite::FallSpin);
+    EXPECT_EQ(recorder.sites(),
+              (std::vector<DrawSite>{DrawSite::GiftShots, DrawSite::FurballNewSlot, DrawSite::FallSpin}));
 }
 
 class BubbleTest : public ::testing::Test {
@@ -50,6 +77,56 @@ protected:
 
     BoardHarness h;
 };
+
+// One colour's animation missing or refused: its bubbles stand in with their still picture, get
+// their bodies, are fired from the launcher and pop, so that the level can still end. (Without a
+// look they once had no body: invisible on the field, and a launcher that never fired again.)
+TEST(BubbleDamageTest, ColourWithoutItsAnimationShowsItsStillPictureAndPlays) {
+    std::ifstream file(BoardHarness::resourcesDir() + "/Bubble/hong/hong.ExportJson", std::ios::binary);
+    std::ostringstream original;
+    original << file.rdbuf();
+    std::string renamed = original.str();
+    renamed.replace(renamed.find("\"name\": \"hong\""), 14, "\"name\": \"rot\"");
+    struct Case {
+        const char* damage;
+        std::string text; ///< the animation file, or none
+    };
+    const Case cases[] = {
+        {"an empty file", ""},
+        {"not JSON", "{\"format\": \"quellmoor-armature\", \"armatures\": ["},
+        {"the armature renamed", renamed},
+        {"a bone dropped, its tracks naming it", board_test::withoutNamed(original.str(), "body")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        BoardHarness h;
+        h.writeFile("Bubble/hong/hong.ExportJson", c.text);
+        stage::ArmatureDataManager::getInstance().clear();
+        std::vector<std::string> standIns;
+        stage::setLogSink([&](stage::LogLevel, const std::string& tag, const std::string& message) {
+            if (tag == "board" && message.find("no armature hong") != std::string::npos) {
+                standIns.push_back(message);
+            }
+        });
+        static_cast<void>(preloadLevelAssets()); // a refused file has been named by the reader
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, "hong hong lan hong hong lan").shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        const Bubble* hanging = h.board->grid().bubbleAt(0, 0);
+        ASSERT_NE(hanging, nullptr);
+        EXPECT_NE(hanging->GetBody(), nullptr);
+        ASSERT_NE(hanging->getDisplayNode(), nullptr);
+        const Bubble* loaded = h.board->launcher().getLauncherBubble();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_NE(loaded->GetBody(), nullptr);
+        EXPECT_TRUE(h.shootAndSettle(h.board->getDrawnPosByRowAndCol(0, 0)));
+        EXPECT_EQ(h.recorder.reduced.size(), 1u) << "the shot left the launcher";
+        EXPECT_GE(h.recorder.removalsStarted.size(), 3u) << "the red bubbles popped";
+        stage::setLogSink({});
+        ASSERT_EQ(standIns.size(), 1u) << "one line for the type, not one a bubble";
+        EXPECT_NE(standIns[0].find("Bubble/hong/hong.ExportJson"), std::string::npos) << standIns[0];
+        EXPECT_NE(standIns[0].find("Bubble/hong/hong.png"), std::string::npos) << standIns[0];
+    }
+}
 
 TEST_F(BubbleTest, RemovingTwiceSchedulesOneRemoval) {
     open(LevelBuilder().row(0, "lan lan lan").shots({"hong"}));

@@ -124,8 +124,9 @@ TEST_F(GameAssetsTest, EveryLevelIsPlayableWithTheTables) {
         }
         EXPECT_LT(level.getStar1(), level.getStar2());
         EXPECT_LT(level.getStar2(), level.getStar3());
-        // The bot's play sets the shots (tools/levels/tune.py), six at the fewest.
-        EXPECT_GE(level.getBallNumber(), 6);
+        // The human model's play sets the shots (tools/levels/tune.py), twelve at the fewest: a person
+        // needs room to miss.
+        EXPECT_GE(level.getBallNumber(), 12);
     }
     EXPECT_EQ(goalKinds, (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(warnings_.empty());

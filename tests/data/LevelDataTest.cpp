@@ -74,14 +74,15 @@ TEST_F(LevelDataTest, AMissingOrBrokenFileKeepsThePreviousLevel) {
 
 TEST_F(LevelDataTest, MembersOfTheWrongKindReadAsDefaultsWithOneLogLine) {
     writeFile("Level/Level_9.json", R"({
-        "ObjChance": {"Key": "red"},
+        "ObjChance": [{"Key": "red", "P": "often"}],
         "bubble": [7, {"key": "red", "x": "3", "y": 2.5, "I": 4000000000}, {"x": 1}],
         "tile": [{"key": 5, "x": 1, "y": 1}],
         "Star": [1, 2, 3],
-        "BallNumber": "many"
+        "BallNumber": 9
     })");
     ASSERT_TRUE(level().InitLveleData(9));
-    EXPECT_TRUE(level().getObjChances().empty());
+    ASSERT_EQ(level().getObjChances().size(), 1u);
+    EXPECT_EQ(level().getObjChances()[0].P, 0);
     ASSERT_EQ(level().getBubbles().size(), 2u) << "the entry that is not an object is skipped";
     EXPECT_EQ(level().getBubbles()[0].x, 0);
     EXPECT_EQ(level().getBubbles()[0].y, 0);
@@ -91,8 +92,52 @@ TEST_F(LevelDataTest, MembersOfTheWrongKindReadAsDefaultsWithOneLogLine) {
     EXPECT_EQ(level().getTiles()[0].key, "");
     EXPECT_EQ(level().getStar1(), 0);
     EXPECT_EQ(level().getGoalKey(), "");
-    EXPECT_EQ(level().getBallNumber(), 0);
     EXPECT_EQ(warningsContaining("Level/Level_9.json: member"), 1);
+}
+
+// A level that cannot be played (it could never end, or its goal is one nobody knows) is refused
+// when read, with one line naming the file and the field; the level loaded before stays, and the
+// map's question about it has the same answer without touching the loaded level.
+TEST_F(LevelDataTest, AFileThatCannotMakeAPlayableLevelIsRefusedNamingTheField) {
+    const std::string chances = R"("ObjChance": [{"Key": "blue", "P": 100}], )";
+    const std::string goal = R"("LevelType": {"Type": 1, "Number": 4, "Key": "cat"}, )";
+    struct Case {
+        const char* damage;
+        std::string text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"no shots", "{" + chances + goal + R"("BallNumber": 0})", "\"BallNumber\" is 0"},
+        {"negative shots", "{" + chances + goal + R"("BallNumber": -5})", "\"BallNumber\" is -5"},
+        {"shots missing", "{" + chances + goal + R"("Star": {"star1": 5}})", "has no \"BallNumber\""},
+        {"shots of the wrong kind", "{" + chances + goal + R"("BallNumber": "many"})", "\"BallNumber\" is 0"},
+        {"no colours", "{" + goal + R"("ObjChance": [], "BallNumber": 20})", "\"ObjChance\" names no bubble"},
+        {"colours of the wrong kind", "{" + goal + R"("ObjChance": {"Key": "red"}, "BallNumber": 20})",
+         "\"ObjChance\" names no bubble"},
+        {"an unknown goal",
+         "{" + chances + R"("LevelType": {"Type": 99, "Number": 4, "Key": "cat"}, "BallNumber": 20})",
+         "\"LevelType\" has \"Type\" 99, a goal the game does not know"},
+        {"a negative goal",
+         "{" + chances + R"("LevelType": {"Type": -1, "Number": 4, "Key": "cat"}, "BallNumber": 20})",
+         "\"LevelType\" has \"Type\" -1"},
+    };
+    int number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ++number;
+        const std::string file = "Level/Level_" + std::to_string(number) + ".json";
+        writeFile(file, c.text);
+        ASSERT_TRUE(level().InitLveleData(2));
+        EXPECT_FALSE(level().isLevelPlayable(number));
+        EXPECT_FALSE(level().InitLveleData(number));
+        EXPECT_EQ(level().getGoalKey(), "cat");
+        EXPECT_EQ(level().getBallNumber(), 12) << "level 2 stays";
+        EXPECT_EQ(warningsContaining(file + ": " + c.named), 2) << "once for the question, once for the load";
+        EXPECT_FALSE(level().isLevelPlayable(number));
+        EXPECT_EQ(warningsContaining(file + ": " + c.named), 2) << "the answer is remembered";
+    }
+    EXPECT_TRUE(level().isLevelPlayable(1));
+    EXPECT_EQ(level().getBallNumber(), 12) << "asking loads nothing";
 }
 
 // The level check: thresholds must rise from above 0, or a star cannot be earned (or two come at
@@ -116,7 +161,8 @@ TEST_F(LevelDataTest, StarThresholdsThatDoNotRiseFromAboveZeroAreReported) {
         SCOPED_TRACE(c.star);
         warnings_.clear();
         const std::string file = "Level/Level_" + std::to_string(level) + ".json";
-        writeFile(file, std::string(R"({"LevelType": {"Type": 1, "Number": 4, "Key": "cat"}, "Star": )") +
+        writeFile(file, std::string(R"({"ObjChance": [{"Key": "blue", "P": 100}], "BallNumber": 20,
+                                        "LevelType": {"Type": 1, "Number": 4, "Key": "cat"}, "Star": )") +
                             c.star + "}");
         ASSERT_TRUE(LevelData::getInstance()->InitLveleData(level++));
         EXPECT_EQ(warningsContaining(file + ": star thresholds"), c.rises ? 0 : 1);

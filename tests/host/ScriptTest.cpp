@@ -93,6 +93,8 @@ TEST(ScriptTest, ABadLineIsRefusedWithItsNumberAndReason) {
         {"at soon tap 1 2", "'soon' is not a time"},
         {"at -1 back", "'-1' is not a time"},
         {"at nan back", "'nan' is not a time"},
+        {"at 3600.5 back", "time 3600.5 is beyond the hour a run lasts at most"},
+        {"at 1e300 quit", "time 1e300 is beyond the hour"},
         {"at 1 jump", "unknown command 'jump'"},
         {"at 1 tap 5", "tap takes 2 arguments, got 1"},
         {"at 1 tap x 5", "tap needs two numbers"},

@@ -1,6 +1,8 @@
 #include "SoakPlayer.h"
 
 #include "DesktopBridge.h"
+#include "app/GameBubbleScene.h"
+#include "app/LoadLevelLayer.h"
 #include "stage/ui/TouchGroup.h"
 #include "stage/ui/Widget.h"
 #include "support/ScreenHarness.h"
@@ -73,6 +75,23 @@ TEST_F(SoakPlayerTest, ClosesTheDialogOnTopBeforeTheScreensBehindIt) {
         ASSERT_FALSE(clicked.empty());
         EXPECT_EQ(clicked.front(), c.first);
     }
+}
+
+// A soak whose romp left the game where no level is (the map, the start screen) opens its level
+// itself after a while, instead of waiting there until the attempt counts as stalled.
+TEST_F(SoakPlayerTest, OpensItsLevelWhenTheRompLeftNoneOnTheScreen) {
+    show({});
+    SoakPlayer soak(bridge, 1, 0.0);
+    h.seconds(8.0f);
+    const SoakReport report = soak.report();
+    const auto opened = report.actions.find("openLevel");
+    ASSERT_NE(opened, report.actions.end());
+    EXPECT_GE(opened->second, 1);
+    EXPECT_EQ(report.stalls, 0);
+    stage::Scene* running = ScreenHarness::runningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(screen_test::findNode<LoadLevelLayer>(running) || running->getChildByTag(kGameBubbleSceneTag))
+        << "on its way into a level";
 }
 
 TEST(SoakReportTest, IsOneLineOfJsonWithItsFiguresAndTallies) {

@@ -1,7 +1,10 @@
 #include "app/LoadLevelLayer.h"
+#include "app/MainBubbleScene.h"
 #include "level/GuidUi.h"
+#include "profile/UserData.h"
 #include "stage/LabelAtlas.h"
 #include "stage/armature/Armature.h"
+#include "stage/ui/LayoutReader.h"
 #include "stage/ui/LoadingBar.h"
 #include "support/LevelHarness.h"
 #include "support/ScreenHarness.h"
@@ -195,7 +198,7 @@ TEST_F(GameBubbleshooterLayerDialogsTest, BackKeyClosesThePurchaseDialogWithoutP
     setSkillCount(kBombSkill, 0);
     open();
     level().addBuyUi(kBombSkill);
-    const stage::RefPtr<BuyTool> buy(level().getBuyLayer()); // kept to see where it went
+    const stage::RefPtr<stage::Layer> buy(level().getBuyLayer()); // kept to see where it went
     ASSERT_TRUE(buy);
     h.backKey();
     EXPECT_FALSE(buy->getParent());
@@ -410,6 +413,31 @@ TEST_F(GameBubbleshooterLayerDialogsTest, ALevelWonByItsLastShotEndsWon) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     EXPECT_GE(GlobalData::sharedGlobalData()->getCurrentGainScoreandStar().stars, 2);
+}
+
+// A result dialog whose layout cannot be read is no dead end: the won level is stored and the game
+// goes back to the level map (it stayed on the finished board, a level that never ended).
+TEST_F(GameBubbleshooterLayerDialogsTest, AResultDialogThatCannotBeBuiltLeadsBackToTheMap) {
+    stage::UserDefault::getInstance().setIntegerForKey("HAVE_RATE_LEVEL", 100000); // no rating prompt
+    h.writeFile("UI/Win_UI.ExportJson", "not a layout");
+    stage::LayoutReader::getInstance().purge();
+    ASSERT_TRUE(h.open(LevelBuilder()
+                           .row(0, "hong hong hong hong hong hong hong hong hong hong hong")
+                           .goal(1, 11, "hong")
+                           .stars(10, 20, 1000000)
+                           .ballNumber(1)
+                           .shots({"hong"})));
+    ASSERT_TRUE(h.untilPlayable());
+    h.tap({h.board->getReadyPos(1).x, 900.0f});
+    ASSERT_TRUE(h.runUntil(
+        [] {
+            stage::Scene* running = stage::Director::getInstance().getRunningScene();
+            return running && running->getChildByTag(kMainBubbleSceneTag);
+        },
+        1500))
+        << "the map";
+    EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(901), 2);
+    stage::LayoutReader::getInstance().purge();
 }
 
 TEST_F(GameBubbleshooterLayerDialogsTest, AfterAResurrectionRunningOutAgainOpensTheResult) {

@@ -7,11 +7,16 @@
 #include "stage/armature/Armature.h"
 #include "stage/armature/Bone.h"
 #include "stage/ui/AtlasLabel.h"
+#include "stage/ui/LayoutReader.h"
 #include "stage/ui/LoadingBar.h"
+#include "support/DamagedResources.h"
 #include "support/LevelHarness.h"
 #include "ui/FreeGetBubbles.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <vector>
 
 using board_test::LevelBuilder;
@@ -215,6 +220,47 @@ TEST_F(GameBubbleshooterLayerTest, ScoreJumpingPastAllThresholdsLaunchesStarOneA
     EXPECT_FALSE(level().isStarShown(1));
     level().refreshShow();
     EXPECT_TRUE(level().isStarShown(1));
+}
+
+// A star slot gone from the layout, alone or with the panel that holds it: the level names the
+// missing widget, plays on and still lights its stars (the star that had no slot once outlived its
+// frame and was flown after it was freed).
+TEST(GameBubbleshooterLayerDamageTest, LayoutWithoutAStarSlotNamesItAndPlaysOn) {
+    struct Case {
+        const char* removed;
+        const char* named; ///< a widget the log line names
+    };
+    for (const Case& c : {Case{"main_star1_1", "main_star1_1"}, Case{"main_star2_1", "main_star2_1"},
+                          Case{"main_star3_1", "main_star3_1"}, Case{"main_star_panel", "main_star2_1"},
+                          Case{"main_score_panel", "main_score"}, Case{"main_goal", "main_goal"}}) {
+        SCOPED_TRACE(c.removed);
+        LevelHarness h;
+        std::ifstream file(LevelHarness::resourcesDir() + "/UI/Game_UI.ExportJson", std::ios::binary);
+        std::ostringstream layout;
+        layout << file.rdbuf();
+        const std::string damaged = board_test::withoutNamed(layout.str(), c.removed);
+        ASSERT_FALSE(damaged.empty());
+        h.writeFile("UI/Game_UI.ExportJson", damaged);
+        stage::LayoutReader::getInstance().purge();
+        std::vector<std::string> named;
+        stage::setLogSink([&](stage::LogLevel, const std::string& tag, const std::string& message) {
+            if (tag == "level" && message.find("UI/Game_UI.ExportJson: no widget ") == 0) {
+                named.push_back(message.substr(message.find("no widget ") + 10));
+            }
+        });
+        ASSERT_TRUE(h.open(LevelBuilder().row(0, kBlueRow).stars(1000, 2000, 3000).shots({"hong"})));
+        ASSERT_TRUE(h.untilPlayable());
+        h.controller->addBigBubbleScore(5000, {100, 100});
+        h.frames(300); // the three stars' flights
+        stage::setLogSink({});
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_TRUE(h.controller->isStarShown(n)) << n;
+        }
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(),
+                                [&](const std::string& line) { return line.rfind(c.named, 0) == 0; }));
+        EXPECT_TRUE(h.shootAndSettle({360, 900})) << "the level still plays";
+        stage::LayoutReader::getInstance().purge();
+    }
 }
 
 TEST_F(GameBubbleshooterLayerTest, ComboMultipliesBubblePointsButNotJarPoints) {

@@ -110,7 +110,7 @@ TEST_F(LevelHudTest, DamagedLayoutIsReportedOnceAndEveryWriteIsSkipped) {
     });
     hud.build(scene, 11, {});
     ASSERT_TRUE(hud.getRoot()) << "the touch group still exists";
-    EXPECT_EQ(missing.size(), 6u);
+    EXPECT_EQ(missing.size(), 9u) << "six widgets and three star slots";
     EXPECT_NE(missing.front().find("UI/Game_UI.ExportJson"), std::string::npos);
 
     hud.showScore(5);
@@ -122,7 +122,7 @@ TEST_F(LevelHudTest, DamagedLayoutIsReportedOnceAndEveryWriteIsSkipped) {
     hud.showLitStar(1, true);
     EXPECT_EQ(hud.getGoalPanel(), nullptr);
     EXPECT_EQ(hud.getStarSlot(1), nullptr);
-    EXPECT_EQ(missing.size(), 6u) << "the writes report nothing more";
+    EXPECT_EQ(missing.size(), 9u) << "the writes report nothing more";
 }
 
 } // namespace

@@ -78,6 +78,26 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_TRUE(lines_.empty());
 }
 
+// A relative folder is taken from the working folder once: the full path found through it reads
+// back (it was searched for again under the folder: "res/res/fonts/..."), and so does every file
+// after the working folder changes.
+TEST_F(FileUtilsTest, RelativeFoldersAreResolvedOnce) {
+    write("res/fonts/face.ttf", "font");
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    files().setSearchPaths({"res"});
+    files().setWritablePath("user");
+    fs::current_path(before);
+    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{folder("res") + "/"});
+    EXPECT_EQ(files().getWritablePath(), folder("user") + "/");
+    const std::string found = files().fullPathForFilename("fonts/face.ttf");
+    EXPECT_EQ(found, folder("res/fonts/face.ttf"));
+    std::string text;
+    EXPECT_TRUE(files().readFile(found, text));
+    EXPECT_EQ(text, "font");
+    EXPECT_TRUE(lines_.empty());
+}
+
 TEST_F(FileUtilsTest, AbsolutePathsBypassTheSearchPaths) {
     std::string outside = write("outside/abs.txt", "absolute");
     write("inside/" + outside, "must not be found through the search path");

@@ -257,6 +257,8 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndTheStoreStartsEmpty) {
         std::string(4, '\0'),               // zeros, as after a crash of an unsynced file system
         R"(["USER_GOLD"])",                 // JSON, but not a table of keys
         R"({"a": 1} {"b": 2})",             // trailing garbage
+        R"({"store": {"USER_GOLD": "MTU=", "UNLOCK_LEVEL": "Mw=="}})", // a store nested one level deep
+        R"({"USER_GOLD": null, "levels": [1, 2]})",                    // nothing a setting can be
     };
     for (const std::string& contents : damaged) {
         SCOPED_TRACE(contents);
@@ -283,6 +285,25 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MA==");
         EXPECT_EQ(readFile(aside[0]), contents) << "the damaged file is never overwritten";
     }
+}
+
+// A store whose folder is a file is not damaged: nothing is set aside, the line says what is wrong,
+// and the writes that cannot work are refused for that reason.
+TEST_F(UserDefaultTest, AFolderThatIsAFileIsReportedAsSuchNotAsADamagedStore) {
+    const std::string file = path_ + ".not-a-folder";
+    std::ofstream(file) << "a file";
+    store().setFilePath(file + "/UserDefault.json");
+    lines_.clear();
+    EXPECT_FALSE(store().hasKey("USER_GOLD"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("a part of its folder is a file, not a folder"), std::string::npos) << lines_[0];
+    EXPECT_EQ(lines_[0].find("damaged"), std::string::npos) << lines_[0];
+    store().setStringForKey("USER_GOLD", "MTU=");
+    EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTU=") << "kept in memory";
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_NE(lines_[1].find("a part of its folder is a file"), std::string::npos) << lines_[1];
+    EXPECT_EQ(readFile(file), "a file");
+    EXPECT_TRUE(filesStartingWith(".not-a-folder.").empty());
 }
 
 TEST_F(UserDefaultTest, DamagedStoresInTheSameSecondAreAllKept) {
@@ -506,6 +527,7 @@ TEST_F(UserDefaultTest, WriterKilledAtRandomMomentsNeverLosesOrDamagesTheStore) 
 
     long long promised = 0;
     int killedMidWrite = 0;
+    bool hadBackup = false;
     for (int kill = 0; kill < kills; ++kill) {
         int ack[2];
         ASSERT_EQ(::pipe(ack), 0);
@@ -535,6 +557,10 @@ TEST_F(UserDefaultTest, WriterKilledAtRandomMomentsNeverLosesOrDamagesTheStore) 
         }
         ::close(ack[0]);
         killedMidWrite += !filesStartingWith(".tmp").empty();
+        // Once there, the backup is there after every kill: a write replaces it, never removes it.
+        ASSERT_TRUE(!hadBackup || fs::exists(store().getBackupPath()))
+            << "kill " << kill << " left no backup";
+        hadBackup = fs::exists(store().getBackupPath());
 
         reload();
         long long stored = stepsOf(readKillState(store()));

@@ -1,9 +1,9 @@
 #include "ui/FreeCoinsBubbleLayer.h"
 
-#include "app/UiDelegate.h"
 #include "stage/NotificationCenter.h"
 #include "stage/Scene.h"
 #include "support/ScreenHarness.h"
+#include "ui/UiDelegate.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

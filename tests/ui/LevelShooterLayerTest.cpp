@@ -1,7 +1,6 @@
 #include "ui/LevelShooterLayer.h"
 
 #include "app/LoadLevelLayer.h"
-#include "app/UiDelegate.h"
 #include "data/GlobalData.h"
 #include "data/SharedGameData.h"
 #include "data/UiConfig.h"
@@ -19,6 +18,7 @@
 #include "ui/Giftbox.h"
 #include "ui/LevelBubbleSprite.h"
 #include "ui/LevelBubbleeSelected.h"
+#include "ui/UiDelegate.h"
 
 #include <cmath>
 #include <fstream>
@@ -218,6 +218,22 @@ TEST_F(LevelShooterLayerTest, ButtonsShowNumberScoreAndStarsOrALock) {
     EXPECT_TRUE(stars(last).empty());
     EXPECT_EQ(texts(last), std::vector<std::string>{"Level 5"});
     EXPECT_TRUE(texts(two).empty()) << "an unlocked row shows its number in digits";
+}
+
+// An unlocked level whose file cannot be played is shown locked, so that it is never opened; the
+// levels after it stay as they are.
+TEST_F(LevelShooterLayerTest, AnUnplayableLevelIsShownLocked) {
+    useLevels(5, 5);
+    harness.writeFile("Level/Level_3.json", R"({"ObjChance": [], "BallNumber": 20})");
+    ASSERT_NE(open(5, 1), nullptr);
+    for (const auto& [level, enabled] : {std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+        stage::MenuItemSprite* shown = button(level);
+        ASSERT_NE(shown, nullptr) << level;
+        EXPECT_EQ(shown->isEnabled(), enabled) << level;
+    }
+    harness.tap(ScreenHarness::centreOf(*button(3)));
+    EXPECT_EQ(map->getSelectedLayer(), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 1);
 }
 
 TEST_F(LevelShooterLayerTest, ADragFromAButtonScrollsAndATapOpensTheLevelStartDialog) {

@@ -1,6 +1,5 @@
 #include "ui/Welcome.h"
 
-#include "app/UiDelegate.h"
 #include "data/SoundControl.h"
 #include "stage/Menu.h"
 #include "stage/NotificationCenter.h"
@@ -8,6 +7,7 @@
 #include "stage/ui/CheckBox.h"
 #include "stage/ui/TouchGroup.h"
 #include "support/ScreenHarness.h"
+#include "ui/UiDelegate.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,4 +1,5 @@
-"""Plays levels with the game's smart bot in the desktop host's simulation mode, many at once.
+"""Plays levels with the game's unattended players (the smart bot, the human model) in the desktop
+host's simulation mode, many at once.
 
 Each play is one run of the host: a fresh settings folder, one level, one seed, no drawing; the host
 writes the level's outcome as one JSON object. Plays run in parallel, one process per core.
@@ -57,11 +58,16 @@ def resources_with_levels(levels, skills=False):
     return folder
 
 
-def play_one(level, seed, resources=None, host=HOST):
-    """The outcome of one play: the host's result object, or one with "error" when the run failed."""
+# The players a play can take: the smart bot plays to win, the human model as a person would.
+PLAYERS = ("smart", "human")
+
+
+def play_one(level, seed, resources=None, host=HOST, player="smart"):
+    """The outcome of one play by player: the host's result object, or one with "error" when the run
+    failed."""
     with tempfile.TemporaryDirectory(prefix="quellmoor-play-") as home:
         result = os.path.join(home, "result.json")
-        command = [host, "--simulate", "--autoplay", "smart", "--level", str(level), "--seed", str(seed),
+        command = [host, "--simulate", "--autoplay", player, "--level", str(level), "--seed", str(seed),
                    "--frames", str(FRAMES), "--result", result, "--user-data", os.path.join(home, "user")]
         if resources:
             command += ["--resources", resources]
@@ -77,20 +83,20 @@ def play_one(level, seed, resources=None, host=HOST):
         return outcome
 
 
-def play_all(levels, seeds, jobs=None, resources=None, progress=None):
-    """Plays every level of levels with every seed of seeds; returns {level: [outcome, ...]}.
+def play_all(levels, seeds, jobs=None, resources=None, progress=None, player="smart"):
+    """Plays every level of levels with every seed of seeds by player; returns {level: [outcome, ...]}.
     Without resources, the built levels are played by a player without skills."""
     if resources is None:
         own = resources_with_levels(None)
         try:
-            return play_all(levels, seeds, jobs, own, progress)
+            return play_all(levels, seeds, jobs, own, progress, player)
         finally:
             shutil.rmtree(own)
     jobs = jobs or os.cpu_count() or 2
     plays = [(level, seed) for level in levels for seed in seeds]
     results = {level: [] for level in levels}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(play_one, level, seed, resources) for level, seed in plays]
+        futures = [pool.submit(play_one, level, seed, resources, HOST, player) for level, seed in plays]
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
             outcome = future.result()
             results[outcome["level"]].append(outcome)

@@ -7,11 +7,13 @@
 #   tools/soak/soak.sh [minutes] [processes]      (10 minutes, 4 processes by default)
 # SOAK_RESOURCES names another resource folder (a copy, so that a build can change the real one
 # meanwhile); SOAK_SEED the first seed.
+# SOAK_RESOURCES may be written in any form (relative, with "./" or "../", absolute).
 # Every run keeps its profile, its report and its log in build/debug/soak/run-N/. The exit status is
-# 0 only when no run crashed or met a sanitizer error and none's heap grew by more than 5 % between
-# its first attempt and its last one at the same level. The resident memory is shown beside it but
-# does not fail a run: under the sanitizers it holds their own bookkeeping, which grows for a long
-# while whatever the game does.
+# 0 only when no run crashed, met a sanitizer error or stalled (an attempt that did not end, or a
+# screen it could not leave), none logged a warning or error of a kind it had not logged by the end
+# of its first attempt, and none's heap grew by more than 5 % between its first attempt and its last
+# one at the same level. The resident memory is shown beside it but does not fail a run: under the
+# sanitizers it holds their own bookkeeping, which grows for a long while whatever the game does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -54,6 +56,20 @@ field() { # file key
   sed -n "s/.*\"$2\":\([0-9]*\).*/\1/p" "$1" | head -n 1
 }
 
+# The kinds of warning and error lines of log (numbers and paths of the run's own folders made
+# alike), first those logged up to the end of the first attempt, then those logged after it that
+# were not among them.
+warning_kinds() { # log
+  sed -n -e '/^\(warning\|error\) \[/{s/[0-9][0-9]*/N/g;p}' -e '/result shown:/q' "$1" | sort -u
+}
+# The soak's own lines (its stalls count on their own) and the warnings its romp provokes on
+# purpose (an unknown product bought) are no news.
+new_warnings() { # log
+  awk '/result shown:/ { started = 1; next } started && /^(warning|error) \[/ { print }' "$1" |
+    { grep -v -e '^warning \[soak\]' -e 'purchase of unknown product "quellmoor.unknown"' || true; } |
+    sed 's/[0-9][0-9]*/N/g' | sort -u | comm -13 <(warning_kinds "$1") -
+}
+
 growth() { # first end: prints the change; false when it is above 5 %
   if [ "${1:-0}" -le 0 ]; then
     echo n/a
@@ -64,6 +80,7 @@ growth() { # first end: prints the change; false when it is above 5 %
 
 failed=0
 total_attempts=0 total_won=0 total_frames=0 total_errors=0 total_sanitizer=0 total_stalls=0 crashes=0
+total_new=0
 columns='%-4s %8s %6s %10s %6s %6s %6s %9s %9s %9s %9s %7s %9s %9s %7s\n'
 # shellcheck disable=SC2059
 printf "$columns" run attempts won frames stalls errors sanit. "RSS start" "RSS first" "RSS last" "RSS end" \
@@ -88,6 +105,16 @@ for n in $(seq 1 "$processes"); do
   # the same level holds the same, apart from what grew.
   growth=$(growth "$first" "$last") || true
   heapGrowth=$(growth "$heapFirst" "$heapLast") || failed=1
+  if [ "${stalls:-0}" -gt 0 ]; then
+    failed=1
+    echo "run $n: $stalls attempts stalled; see $log" >&2
+  fi
+  newWarnings=$(new_warnings "$log")
+  if [ -n "$newWarnings" ]; then
+    failed=1
+    total_new=$((total_new + $(printf '%s\n' "$newWarnings" | wc -l)))
+    printf 'run %s: warnings it had not logged by the end of its first attempt:\n%s\n' "$n" "$newWarnings" >&2
+  fi
   # shellcheck disable=SC2059
   printf "$columns" "$n" "${attempts:-?}" "${won:-?}" "${frames:-?}" "${stalls:-?}" "${errors:-?}" \
     "$sanitizer" "${start:-?}" "${first:-?}" "${last:-?}" "${end:-?}" "$growth" "${heapFirst:-?}" \
@@ -100,7 +127,9 @@ for n in $(seq 1 "$processes"); do
   total_sanitizer=$((total_sanitizer + sanitizer))
 done
 [ "$total_sanitizer" -gt 0 ] && failed=1
+[ "$total_stalls" -gt 0 ] && failed=1
 echo "soak: $total_attempts attempts ($total_won won, $total_stalls stalled), $total_frames frames," \
-  "$total_errors error lines, $total_sanitizer sanitizer reports, $crashes crashed runs" \
+  "$total_errors error lines, $total_new new kinds of warning, $total_sanitizer sanitizer reports," \
+  "$crashes crashed runs" \
   "(memory in KiB: resident, and the heap's blocks in use)"
 exit "$failed"

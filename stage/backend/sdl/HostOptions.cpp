@@ -197,6 +197,15 @@ bool applyFolderOptions(const HostOptions& options, const std::vector<std::strin
             }
         }
     }
+    if (!options.userDataDir.empty()) {
+        // A file in the folder's place would have every save fail; a missing folder is made.
+        std::error_code why;
+        const std::filesystem::file_status status = std::filesystem::status(options.userDataDir, why);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            error = "--user-data " + options.userDataDir + ": not a folder (a file is in its place)";
+            return false;
+        }
+    }
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({resources});
     if (!options.userDataDir.empty()) {

@@ -150,6 +150,8 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
             shown = {};
             ++players;
         }
+        // Once there, the backup is there after every kill: a save replaces it, never removes it.
+        const bool hadBackup = fs::exists(userData / "UserDefault.json.backup");
         const int unlocked = before.count("UNLOCK_LEVEL") ? before["UNLOCK_LEVEL"] : 1;
         fs::remove(log); // read from its start, the log is this life's alone
         const pid_t host =
@@ -184,6 +186,8 @@ TEST(HostKillTest, ProgressSurvivesKillsWhilePlaying) {
         std::map<std::string, int> unused;
         if (fs::exists(userData / "UserDefault.json.backup")) {
             checks.push_back(checkStore(userData / "UserDefault.json.backup", unused));
+        } else if (hadBackup) {
+            checks.push_back("the backup of the store was gone after the kill");
         }
         for (const auto& entry : fs::directory_iterator(userData)) {
             if (entry.path().filename().string().find(".damaged-") != std::string::npos) {

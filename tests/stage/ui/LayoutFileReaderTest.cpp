@@ -125,8 +125,6 @@ TEST(LayoutFileReaderTest, RefusesDamagedFilesSayingWhereTheProblemIs) {
         {fileWith(kTree, R"([{"tracks": []}])"), "action 0: \"name\" is missing"},
         {fileWith(kTree, R"([{"name": "A"}, {"name": "A"}])"), "action \"A\": action names must be unique"},
         {fileWith(kTree, R"([{"name": "A", "frameRate": -60}])"), "\"frameRate\" must be above 0"},
-        {fileWith(kTree, R"([{"name": "A", "tracks": [{"widget": "c", "keyframes": [{"frame": 0}]}]}])"),
-         "action \"A\", track 0: the layout has no widget \"c\""},
         {fileWith(kTree, R"([{"name": "A", "tracks": [{"widget": "b", "keyframes": []}]}])"),
          "at least one keyframe"},
         {fileWith(kTree, R"([{"name": "A", "tracks": [{"widget": "b", "keyframes": [{"frame": 0}]},
@@ -158,6 +156,27 @@ TEST(LayoutFileReaderTest, RefusesDamagedFilesSayingWhereTheProblemIs) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(layout.root.name, "untouched");
     }
+}
+
+// A track for a widget the tree lacks (one taken out of the tree) is left out and said; the file,
+// its other tracks and its other actions load, so the screen is built without that one widget.
+TEST(LayoutFileReaderTest, ATrackForAWidgetTheTreeLacksIsLeftOutAndSaid) {
+    LayoutData layout;
+    std::string error;
+    std::vector<std::string> leftOut;
+    ASSERT_TRUE(stage::readLayoutFile(
+        fileWith(kTree, R"([{"name": "A", "tracks": [{"widget": "c", "keyframes": [{"frame": 0}]},
+                                                     {"widget": "b", "keyframes": [{"frame": 3}]}]},
+                           {"name": "B", "tracks": [{"widget": "d", "keyframes": [{"frame": 9}]}]}])"),
+        layout, error, &leftOut))
+        << error;
+    ASSERT_NE(layout.findAction("A"), nullptr);
+    ASSERT_EQ(layout.findAction("A")->tracks.size(), 1u);
+    EXPECT_EQ(layout.findAction("A")->tracks[0].widget, "b");
+    ASSERT_NE(layout.findAction("B"), nullptr);
+    EXPECT_TRUE(layout.findAction("B")->tracks.empty());
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"action \"A\", track 0: the layout has no widget \"c\"",
+                                                 "action \"B\", track 0: the layout has no widget \"d\""}));
 }
 
 TEST(LayoutFileReaderTest, AnActionMayOutlastItsKeyframesOrHaveNone) {

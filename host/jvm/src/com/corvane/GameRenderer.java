@@ -7,6 +7,7 @@ public final class GameRenderer {
     public static native void nativeSetResources(String path);
     public static native void nativeSetUserData(String path);
     public static native void nativeInit(int width, int height);
+    public static native void nativeOnSurfaceChanged(int width, int height);
     public static native void nativeRender();
     public static native void nativeTouchesBegin(int id, float x, float y);
     public static native void nativeTouchesMove(int id, float x, float y);
@@ -22,4 +23,5 @@ public final class GameRenderer {
     public static native void nativeSetFreeResurrection(boolean pending);
     public static native int nativeQuery(String what);
     public static native void nativeShutdown();
+    public static native void nativeDrawInSoftware(boolean software);
 }

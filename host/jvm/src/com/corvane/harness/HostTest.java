@@ -11,8 +11,10 @@ import java.nio.file.Path;
 /**
  * Loads libgame.so into this JVM and plays one scenario through the natives and the host's
  * callbacks, checking on the Java side what the game asked of its host.
- * Usage: HostTest LIBRARY RESOURCES SCENARIO (flow, rewards, pay, lacking). Each run starts from a
- * fresh profile in a folder of its own.
+ * Usage: HostTest LIBRARY RESOURCES SCENARIO (flow, rewards, pay, lacking, early, threads, saturate,
+ * exit). Each run starts from a fresh profile in a folder of its own. Every scenario but "exit" ends
+ * with nativeShutdown; "exit" leaves the JVM with a dialog open and the game still running, as a
+ * phone's process is killed or a host forgets to shut down.
  */
 public final class HostTest {
     // A phone's screen, not the game's design size: taps must be scaled and turned upside down.
@@ -21,16 +23,24 @@ public final class HostTest {
     private static final String[] QUESTIONS = {"callIsVideoReady", "hasOffer", "hasIcon", "isNativeAdsAvailable"};
     private static int failures = 0;
     private static Path userData;
+    private static Path resources;
+    private static final String FIRST_PACK = "quellmoor.coins1";
+    private static final int EARLY_REWARD = 50;
 
     private HostTest() {}
 
-    public static void main(String[] args) throws IOException {
+    public static void main(String[] args) throws IOException, InterruptedException {
         if (args.length != 3) {
             System.err.println("usage: HostTest LIBRARY RESOURCES SCENARIO");
             System.exit(2);
         }
         userData = Files.createTempDirectory("quellmoor-jvm-");
+        resources = Path.of(args[1]);
         System.load(args[0]);
+        if (args[2].equals("early")) {
+            callbacksBeforeStart();
+        }
+        GameRenderer.nativeDrawInSoftware(true); // these scenarios have no GL context
         GameRenderer.nativeSetResources(args[1]);
         GameRenderer.nativeSetUserData(userData.toString());
         OpMain.setAnswer("hasIcon", true); // the start screen asks as it opens
@@ -41,11 +51,17 @@ public final class HostTest {
             case "rewards": rewards(); break;
             case "pay": pay(); break;
             case "lacking": lacking(); break;
+            case "early": early(); break;
+            case "threads": threads(); break;
+            case "saturate": saturate(); break;
+            case "exit": exitWithoutShutdown(); break;
             default:
                 System.err.println("unknown scenario " + args[2]);
                 System.exit(2);
         }
-        GameRenderer.nativeShutdown();
+        if (!args[2].equals("exit")) {
+            GameRenderer.nativeShutdown();
+        }
         removeFolder(userData);
         if (failures > 0) {
             System.err.println(failures + " check(s) failed");
@@ -170,6 +186,101 @@ public final class HostTest {
         OpMain.coinsReward(50);
         frames(120);
         check(GameRenderer.nativeQuery("coinsReward") == 0, "the reward was credited");
+    }
+
+    // A purchase and a rewarded video that complete before the host has even set the folders.
+    private static void callbacksBeforeStart() {
+        OpMain.paySucc(FIRST_PACK);
+        OpMain.coinsReward(EARLY_REWARD);
+        check(GameRenderer.nativeQuery("coins") == -1, "no coins to tell before the game has started");
+    }
+
+    // The early callbacks were kept and applied once the game was ready, on the player's real profile.
+    private static void early() {
+        int coins = GameRenderer.nativeQuery("coins");
+        OpMain.paySucc(FIRST_PACK);
+        frames(2);
+        int pack = GameRenderer.nativeQuery("coins") - coins;
+        check(pack > 0, "a purchase after the start is credited: " + pack);
+        int start = startingCoins();
+        check(coins == start + pack + EARLY_REWARD,
+              "the early purchase and reward were credited: " + coins + " coins, a new player has " + start
+                  + ", the pack " + pack + ", the reward " + EARLY_REWARD);
+        check(Files.exists(userData.resolve("UserDefault.json")), "the profile is kept in the host's folder");
+        for (int i = 0; i < 600 && GameRenderer.nativeQuery("rewardOverlays") > 0; ++i) {
+            frames(1); // the reward overlay goes by itself
+        }
+        check(tap("btn_play"), "the start screen has its play button");
+        frames(60);
+        check(GameRenderer.nativeWidgetPosition("btn_play") == null, "the map opened: it has its levels");
+    }
+
+    // Purchases from a worker thread while the frames run: each waits for the next frame, none is lost.
+    private static void threads() throws InterruptedException {
+        int coins = GameRenderer.nativeQuery("coins");
+        Thread one = new Thread(() -> OpMain.paySucc(FIRST_PACK));
+        one.start();
+        one.join();
+        check(GameRenderer.nativeQuery("coins") == coins, "a purchase from another thread waits for the next frame");
+        frames(1);
+        int pack = GameRenderer.nativeQuery("coins") - coins;
+        check(pack > 0, "the purchase was credited at the next frame");
+
+        final int purchases = 300;
+        coins = GameRenderer.nativeQuery("coins");
+        Thread worker = new Thread(() -> {
+            for (int i = 0; i < purchases; ++i) {
+                OpMain.paySucc(FIRST_PACK);
+                GameRenderer.nativeTouchesBegin(1, 10, 10);
+                GameRenderer.nativeTouchesCancel(1, 10, 10);
+            }
+        });
+        worker.start();
+        while (worker.isAlive()) {
+            frames(1);
+        }
+        worker.join();
+        frames(1);
+        check(GameRenderer.nativeQuery("coins") == coins + purchases * pack,
+              "every purchase was credited: " + GameRenderer.nativeQuery("coins") + " coins, " + (coins + purchases * pack)
+                  + " expected");
+        check(GameRenderer.nativeQuery("layer") == 42, "the game goes on");
+    }
+
+    // A reward of Integer.MAX_VALUE coins, then a purchase: the balance stops at its largest value.
+    private static void saturate() {
+        GameRenderer.nativeOpenLevel(1);
+        frames(240);
+        check(GameRenderer.nativeQuery("layer") == 41, "level 1 runs");
+        OpMain.coinsReward(Integer.MAX_VALUE);
+        frames(120);
+        check(GameRenderer.nativeQuery("coins") == Integer.MAX_VALUE,
+              "the reward filled the balance: " + GameRenderer.nativeQuery("coins"));
+        OpMain.paySucc(FIRST_PACK);
+        OpMain.coinsReward(50);
+        frames(120);
+        check(GameRenderer.nativeQuery("coins") == Integer.MAX_VALUE,
+              "a full balance stays full: " + GameRenderer.nativeQuery("coins"));
+    }
+
+    // A level with its pause dialog open, left as it is: the JVM must still exit cleanly.
+    private static void exitWithoutShutdown() {
+        GameRenderer.nativeOpenLevel(6);
+        frames(240);
+        GameRenderer.nativeOnBackPressed();
+        frames(60);
+        check(UmengEvent.events().contains("into_pause into_pause 1"), "the pause dialog is open");
+    }
+
+    // The coins a new player starts with, as the game's configuration says.
+    private static int startingCoins() {
+        try {
+            String config = Files.readString(resources.resolve("UI/ui_cfg.json"));
+            java.util.regex.Matcher m = java.util.regex.Pattern.compile("\"initgold\"\\s*:\\s*(\\d+)").matcher(config);
+            return m.find() ? Integer.parseInt(m.group(1)) : -1;
+        } catch (IOException e) {
+            return -1;
+        }
     }
 
     // Taps the centre of the running screen's widget called name; false when there is none.

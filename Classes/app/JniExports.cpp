@@ -1,32 +1,25 @@
-// What the Java host calls in the library: the load hook and the host's three reports back.
-// The reports come on the thread that runs the frames.
+// The host's three reports back, native methods of its class com.corvane.OpMain (the load hook is
+// the library's host side, host/jni). A report
+// may come on any thread of the host, at any time: it waits for the GL thread's next frame once the
+// game has started (docs/host.md, "Threading"), so that it reaches the game the folders made.
 
 #include "app/HostCallbacks.h"
-#include "bridge/JniBridge.h"
-#include "bridge/OpJni.h"
+#include "app/JavaHost.h"
 #include "stage/JniHelper.h"
 #include "stage/Log.h"
 
-#include <memory>
 #include <string>
 
 extern "C" {
 
-/// The library was loaded: keep the machine and reach the host through it.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    stage::JniHelper::setJavaVM(vm);
-    OpJni::setBridge(std::make_unique<JniBridge>());
-    return JNI_VERSION_1_4;
-}
-
 /// A rewarded video ended with coins.
 JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsReward(JNIEnv*, jclass, jint coins) {
-    hostCoinsReward(static_cast<int>(coins));
+    javaHostCalls().post([coins] { hostCoinsReward(static_cast<int>(coins)); });
 }
 
 /// A rewarded video brought nothing.
 JNIEXPORT void JNICALL Java_com_corvane_OpMain_coinsRewardFail(JNIEnv*, jclass) {
-    hostCoinsRewardFail();
+    javaHostCalls().post(hostCoinsRewardFail);
 }
 
 /// The store completed a purchase of productId.
@@ -40,9 +33,10 @@ JNIEXPORT void JNICALL Java_com_corvane_OpMain_paySucc(JNIEnv* env, jclass, jstr
         stage::JniHelper::clearException(env, "paySucc");
         return;
     }
-    const std::string id(text);
+    std::string id(text);
     env->ReleaseStringUTFChars(productId, text);
-    static_cast<void>(hostPaySucc(id)); // an unknown product is logged where it is refused
+    // An unknown product is logged where it is refused.
+    javaHostCalls().post([id = std::move(id)] { static_cast<void>(hostPaySucc(id)); });
 }
 
 } // extern "C"
