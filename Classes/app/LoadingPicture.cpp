@@ -1,5 +1,6 @@
 #include "app/LoadingPicture.h"
 
+#include "stage/Node.h"
 #include "stage/Repeat.h"
 #include "stage/RotateActions.h"
 #include "stage/Sequence.h"
@@ -19,28 +20,42 @@ stage::Sprite* createLoadingPicture(stage::Size area, float windowHeight, stage:
         return nullptr;
     }
     const stage::Size size = picture->getContentSize();
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
     if (size.width > 0 && size.height > 0) {
-        picture->setScaleX(area.width / size.width);
-        picture->setScaleY(area.height / size.height);
+        scaleX = area.width / size.width;
+        scaleY = area.height / size.height;
+        picture->setScaleX(scaleX);
+        picture->setScaleY(scaleY);
     }
+    // Only the background may take the screen's shape: the caption and the spinner hang from a
+    // holder that undoes the stretch, else a tablet shows a wide "Loading" and a tall phone a
+    // narrow one, and the turning spinner wobbles into an oval. They keep their places on the
+    // stretched picture.
+    stage::Node* holder = stage::Node::create();
+    holder->setScaleX(1.0f / scaleX);
+    holder->setScaleY(1.0f / scaleY);
+    picture->addChild(holder);
+    const auto place = [&](stage::Node* node, float x, float y) {
+        node->setPosition(x * scaleX, y * scaleY);
+        holder->addChild(node);
+    };
     const float x = size.width / 2;
     const float y = windowHeight / 4;
     if (stage::Sprite* caption = stage::Sprite::create(kCaption)) {
-        caption->setPosition(x, y);
-        picture->addChild(caption);
+        place(caption, x, y);
     }
     if (extra) {
-        picture->addChild(extra);
+        holder->addChild(extra);
     }
     if (stage::Sprite* spinner = stage::Sprite::create(kSpinner)) {
-        spinner->setPosition(x, y + kSpinnerAbove);
         spinner->runAction(stage::RepeatForever::create(stage::Sequence::create({
             stage::RotateTo::create(kQuarterTurnSeconds, 90),
             stage::RotateTo::create(kQuarterTurnSeconds, 180),
             stage::RotateTo::create(kQuarterTurnSeconds, 270),
             stage::RotateTo::create(kQuarterTurnSeconds, 360),
         })));
-        picture->addChild(spinner);
+        place(spinner, x, y + kSpinnerAbove);
     }
     return picture;
 }

@@ -51,15 +51,13 @@ bool DialogLayer::initDialog(const DialogDef& def) {
     group_ = stage::TouchGroup::create();
     group_->setTouchPriority(def_.touchPriority);
     group_->addWidget(layout);
-    // Layouts are drawn for the design resolution: wider screens show them in the middle, and
-    // taller ones too where the dialog asks for it.
+    // Layouts are drawn for the design resolution: wider and taller screens show them in the
+    // middle, every dialog alike (on the bottom edge of a tall phone one hung low over the launcher).
     const stage::Director& director = stage::Director::getInstance();
     const stage::Size visible = director.getVisibleSize();
     const stage::Size design = director.getDesignResolutionSize();
     group_->setPositionX(std::max(0.0f, (visible.width - design.width) / 2));
-    if (def_.centreVertically) {
-        group_->setPositionY((visible.height - design.height) / 2);
-    }
+    group_->setPositionY((visible.height - design.height) / 2);
     addChild(group_, def_.layoutZOrder);
     setTouchEnabled(true);
     return true;

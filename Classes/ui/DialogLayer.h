@@ -52,9 +52,6 @@ struct DialogDef {
     std::string openingAction = "Add";
     /// The layout action played by close(); empty: close() acts at once.
     std::string closingAction = "Remove";
-    /// Centre the layout vertically in the visible area too (it is always centred horizontally on
-    /// screens wider than the design); otherwise it sits on the bottom edge.
-    bool centreVertically = false;
 };
 
 /// The resting and pressed scales of one button.

@@ -52,7 +52,6 @@ bool GameBubbleResult::init() {
     def.openingSound = false; // "target" comes once the music is off
     def.untouchableUntilOpened = false;
     def.scaleBackOnRelease = false;
-    def.centreVertically = true;
     SoundControl* sound = SoundControl::sharedSoundControl();
     savedMusicOn_ = sound->GetIsSoundOn();
     if (!initDialog(def)) {

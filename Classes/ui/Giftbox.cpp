@@ -50,7 +50,6 @@ DialogDef giftboxDef() {
     def.layoutFile = kLayoutFile;
     def.layoutZOrder = kLayoutZOrder;
     def.touchPriority = kTouchPriority;
-    def.centreVertically = true;
     return def;
 }
 

@@ -50,7 +50,6 @@ bool PauseBubbleGame::init() {
     DialogDef def;
     def.layoutFile = kLayout;
     def.layoutZOrder = kLayoutZOrder;
-    def.centreVertically = true;
     if (!initDialog(def)) {
         return false;
     }

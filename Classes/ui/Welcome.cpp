@@ -32,7 +32,6 @@ DialogDef welcomeDef() {
     def.openingSound = false;
     def.untouchableUntilOpened = false;
     def.closingAction.clear(); // the screen gives way at once
-    def.centreVertically = true;
     return def;
 }
 

@@ -204,7 +204,7 @@ std::string usage() {
         "screens:\n";
     for (const ScreenEntry& entry : screens()) {
         char line[160];
-        std::snprintf(line, sizeof line, "  %-12s %s\n", entry.name, entry.what);
+        std::snprintf(line, sizeof line, "  %-14s %s\n", entry.name, entry.what);
         text += line;
     }
     return text;
@@ -225,14 +225,16 @@ void addLater(stage::Scene* scene, const ScreenEntry& entry, float delay) {
                     parent = level->getGameLayer();
                 }
             }
+            // One overlay at a time: the level's own tutorial (levels that bring something new
+            // have one) would cover a dialog, and under the tutorial shown here it would darken
+            // the screen twice and keep its first page up while this one's pages are skipped.
+            if (stage::Node* tutorial = parent->getChildByTag(kGuidUiTag)) {
+                tutorial->removeFromParent();
+            }
             if (auto* guide = dynamic_cast<GuidUi*>(dialog)) {
                 parent->addChild(guide, kTutorialZOrder, kGuidUiTag);
                 pressSkipLater(guide, tutorialSkips);
                 return;
-            }
-            // One dialog at a time: the level's own tutorial (level 1 has one) would cover it.
-            if (stage::Node* tutorial = parent->getChildByTag(kGuidUiTag)) {
-                tutorial->removeFromParent();
             }
             parent->addChild(dialog, kDialogZOrder);
         },

@@ -1,5 +1,6 @@
 // The game's own data files, as the build assembles them: complete and consistent with each other.
 
+#include "board/GridGeometry.h"
 #include "data/BubbleData.h"
 #include "data/DownData.h"
 #include "data/GameDataTestFixture.h"
@@ -172,6 +173,29 @@ TEST_F(GameAssetsTest, TheConfigurationIsCompleteAndMatchesTheLevels) {
     EXPECT_FALSE(config.getComboFontParams().empty());
     EXPECT_FALSE(config.getComboArmParams().empty());
     EXPECT_FALSE(config.getLaveBubbleParam().atlaspng.empty());
+}
+
+// Every popped bubble shows its points where it was: the two-digit scores of a row popped at once
+// (a lightning bubble, a big group, with combos) must read as separate numbers, not as one long
+// "1010101010".
+TEST_F(GameAssetsTest, TwoDigitScoreLabelsFitBetweenNeighbouringBubbles) {
+    UiConfig& config = *UiConfig::getInstance();
+    ASSERT_TRUE(config.InitUiConfig("UI/ui_cfg.json"));
+    constexpr float kGapBetweenLabels = 10.0f;
+    int twoDigitStyles = 0;
+    int below = 0; // each style serves the scores above the previous one's bound, up to its own
+    for (const SCOREPARAM& style : config.getScoreParams()) {
+        const bool servesTwoDigits = below < 99;
+        below = style.socre;
+        if (!servesTwoDigits) {
+            continue; // three digits and more: scores of long combos, rare enough to stand out
+        }
+        ++twoDigitStyles;
+        SCOPED_TRACE(style.socre);
+        EXPECT_LE(2.0f * static_cast<float>(style.width) * style.scalx,
+                  static_cast<float>(kCellPitch) - kGapBetweenLabels);
+    }
+    EXPECT_GT(twoDigitStyles, 0);
 }
 
 TEST_F(GameAssetsTest, TheSoundCatalogueHasEveryNameTheGamePlays) {

@@ -149,4 +149,28 @@ TEST_F(DialogLayerTest, WithoutNativeAdsThePanelIsCentred) {
     EXPECT_FLOAT_EQ(dialog->getLayoutGroup()->getPositionY(), 0.0f);
 }
 
+// Every dialog's layout is drawn for 720 x 1280 and must sit in the middle of any screen: on a tall
+// phone a dialog left on the bottom edge hangs low over the launcher while the pause and result
+// dialogs are centred.
+TEST(DialogLayerPlacementTest, TheLayoutSitsInTheMiddleOfEveryScreen) {
+    struct Case {
+        stage::Size frame;
+        stage::Vec2 place; // of the layout's origin, in design units
+    };
+    // 720 x 1200 is tall yet shows less than the design's height: both edges lose the same.
+    for (const Case& c : {Case{{720, 1280}, {0, 0}}, Case{{1080, 2340}, {0, 140}},
+                          Case{{720, 1200}, {0, -40}}, Case{{1536, 2048}, {120, 0}}}) {
+        SCOPED_TRACE(c.frame.height);
+        screen_test::ScreenHarness h(c.frame);
+        h.writeFile("UI/Test_UI.ExportJson", kLayout);
+        h.run();
+        DialogDef d;
+        d.layoutFile = "UI/Test_UI.ExportJson";
+        TestDialog* dialog = TestDialog::create(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FLOAT_EQ(dialog->getLayoutGroup()->getPositionX(), c.place.x);
+        EXPECT_FLOAT_EQ(dialog->getLayoutGroup()->getPositionY(), c.place.y);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
-# Fails when an option the host's --help lists is missing from the manual page, or the manual page
-# names one the host does not have: the page is written by hand and must follow the options.
+# Fails when an option the host's --help lists (or a kind of --renderer) is missing from the manual
+# page, or the manual page names one the host does not have: the page is written by hand and must
+# follow the options.
 #   cmake -DHOST=<quellmoor> -DMANUAL=<quellmoor.6> -P manual_lists_options.cmake
 cmake_policy(VERSION 3.25)
 execute_process(COMMAND ${HOST} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
@@ -29,6 +30,23 @@ endforeach()
 foreach(option IN LISTS manualOptions)
   if(NOT option IN_LIST helpOptions)
     string(APPEND faults "\n  ${option}: in the manual page, not in --help")
+  endif()
+endforeach()
+# The kinds of --renderer, as the host names them when it refuses one, each in the option's entry.
+execute_process(COMMAND ${HOST} --renderer none-such --headless OUTPUT_VARIABLE out ERROR_VARIABLE err
+                RESULT_VARIABLE status)
+if(NOT "${err}" MATCHES "--renderer none-such: expected ([a-z, ]+) or ([a-z]+)")
+  message(FATAL_ERROR "${HOST} --renderer none-such did not name the renderers:\n${err}")
+endif()
+string(REPLACE ", " ";" kinds "${CMAKE_MATCH_1}")
+list(APPEND kinds ${CMAKE_MATCH_2})
+string(FIND "${manual}" "\\-\\-renderer" start)
+string(SUBSTRING "${manual}" ${start} -1 entry)
+string(FIND "${entry}" "\n.TP" end)
+string(SUBSTRING "${entry}" 0 ${end} entry)
+foreach(kind IN LISTS kinds)
+  if(NOT "${entry}" MATCHES "\n\\.BR? ${kind}[ \n]")
+    string(APPEND faults "\n  --renderer ${kind}: the host has it, its manual entry does not")
   endif()
 endforeach()
 if(faults)
