@@ -14,6 +14,9 @@
 
 namespace {
 
+// The board must have taken shots this many frames in a row before a player aims.
+constexpr int kStillFrames = 8;
+
 // How far out along the aim the finger goes down, in the order tried: far enough to be well above
 // the launcher at the flattest aim, near enough to stay on screen at either side; nearer ones where a
 // control of the head-up display (the skill pictures beside the launcher) lies under that point.
@@ -93,6 +96,20 @@ bool guidePageTakesTouches(const GameBubbleshooterLayer& level) {
     }
     const stage::Widget* skip = guide->widget("guid_skip_pic");
     return guide->getIsFinishing() || (skip && skip->isVisibleInTree());
+}
+
+GameBubbleshooterLayer* levelReadyForShot(stage::Scene& scene, int& stillFrames) {
+    GameBubbleshooterLayer* level = levelTakingShots(scene);
+    MapLayer* board = level ? level->getBoard() : nullptr;
+    if (!board || guidePageTakesTouches(*level) || !boardTakesShot(*level, *board)) {
+        stillFrames = 0;
+        return nullptr;
+    }
+    if (++stillFrames < kStillFrames) {
+        return nullptr;
+    }
+    stillFrames = 0;
+    return level;
 }
 
 FiredAim fireAlong(const GameBubbleshooterLayer& level, const MapLayer& board, const stage::Vec2& from,

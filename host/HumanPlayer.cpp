@@ -21,9 +21,8 @@ namespace {
 
 constexpr const char* kTimerKey = "humanplay";
 constexpr float kPi = 3.14159265358979f;
-// As the smart player: dialogs twice a second, the board still for a few frames before a shot.
+// As the smart player: dialogs twice a second.
 constexpr int kDialogEvery = 30;
-constexpr int kStillFrames = 8;
 // The aims the board takes: it refuses flatter ones than about 14 degrees.
 constexpr float kFlattestAim = 15.0f * kPi / 180.0f;
 // A refused shot is aimed this much nearer to straight up each time, as the smart player's.
@@ -113,17 +112,9 @@ void HumanPlayer::act() {
         stillFrames_ = 0;
         return;
     }
-    GameBubbleshooterLayer* level = levelTakingShots(*scene);
-    MapLayer* board = level ? level->getBoard() : nullptr;
-    if (!board || guidePageTakesTouches(*level) || !boardTakesShot(*level, *board)) {
-        stillFrames_ = 0;
-        return;
+    if (GameBubbleshooterLayer* level = levelReadyForShot(*scene, stillFrames_)) {
+        playShot(*level, *level->getBoard());
     }
-    if (++stillFrames_ < kStillFrames) {
-        return;
-    }
-    stillFrames_ = 0;
-    playShot(*level, *board);
 }
 
 bool HumanPlayer::armASkill(GameBubbleshooterLayer& level, const MapLayer& board,

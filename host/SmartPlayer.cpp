@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kTimerKey = "smartplay";
 // The dialogs are looked at twice a second: their buttons take a moment to come in.
 constexpr int kDialogEvery = 30;
-// The board must have been still this many frames (the springs settle after a refill or a swap).
-constexpr int kStillFrames = 8;
 // A shot the board did not take (the bubble is still loaded when the player looks again) is aimed
 // this much nearer to straight up each time, so that a refusal cannot repeat for ever.
 constexpr float kRetryTurn = 1.5f * 3.14159265f / 180.0f;
@@ -89,17 +87,9 @@ void SmartPlayer::act() {
     if (levelController(*scene)) {
         played_.insert(UserData::sharedUserData()->getCurrentLevel());
     }
-    GameBubbleshooterLayer* level = levelTakingShots(*scene);
-    MapLayer* board = level ? level->getBoard() : nullptr;
-    if (!board || guidePageTakesTouches(*level) || !boardTakesShot(*level, *board)) {
-        stillFrames_ = 0;
-        return;
+    if (GameBubbleshooterLayer* level = levelReadyForShot(*scene, stillFrames_)) {
+        playShot(*level, *level->getBoard());
     }
-    if (++stillFrames_ < kStillFrames) {
-        return;
-    }
-    stillFrames_ = 0;
-    playShot(*level, *board);
 }
 
 bool SmartPlayer::switchOnPreLevelSkills(stage::Scene& scene) {
