@@ -33,6 +33,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 name=$(basename "$deb")
 
+# A root kept from an earlier run may hold an earlier build of the same version: apt would keep it.
+chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quellmoor >/dev/null 2>&1 || true
 echo "install-test: apt install ./$name"
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$name"
