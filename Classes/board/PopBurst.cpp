@@ -100,6 +100,13 @@ stage::Color3B popBurstColour(const std::string& colourNumber) {
     return kWarmWhite;
 }
 
+void preloadPopBurst() {
+    stage::TextureCache& cache = stage::Director::getInstance().getTextureCache();
+    // A picture that is missing is reported by the cache now and drawn as nothing later.
+    (void)cache.addImage(kFlashPicture);
+    (void)cache.addImage(kShardPicture);
+}
+
 void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::Color3B& colour) {
     if (!board) {
         return;
