@@ -2,7 +2,8 @@
 
 #include "stage/Ref.h"
 
-#include <utility>
+#include <cassert>
+#include <cstddef>
 
 namespace stage {
 
@@ -16,15 +17,14 @@ void ReleasePool::add(Ref* object) {
 }
 
 void ReleasePool::drain() {
+    assert(!draining_ && "a release cannot drain the pool it is released from");
     draining_ = true;
-    // A destructor may autorelease more objects; keep draining until nothing is left.
-    while (!objects_.empty()) {
-        std::vector<Ref*> batch = std::move(objects_);
-        objects_.clear();
-        for (Ref* object : batch) {
-            object->release();
-        }
+    // A destructor may autorelease more objects: they are appended and released in this same walk.
+    // The list keeps its room, so a frame's autoreleases do not grow it again from nothing.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        objects_[i]->release();
     }
+    objects_.clear();
     draining_ = false;
 }
 

@@ -10,8 +10,19 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }
 
+// Kept while the target has live entries. Forgetting it with the last one matters: a node that
+// dies mid-frame can be followed by a new node at the same address, which must not inherit the
+// dead node's pause.
+struct Scheduler::TargetState {
+    bool paused = false;
+    unsigned live = 0; // update entries and timers of the target that are not dead
+};
+
+// Each live entry points at its target's state: the map keeps its elements in place and forgets a
+// state only with the target's last live entry, so the frame asks no map whether a target is paused.
 struct Scheduler::UpdateEntry {
     Node* target;
+    TargetState* state;
     int priority;
     unsigned sequence;
     bool dead = false;
@@ -19,6 +30,7 @@ struct Scheduler::UpdateEntry {
 
 struct Scheduler::Timer {
     const void* target;
+    TargetState* state;
     std::string key;
     TimerCallback callback;
     double interval;
@@ -29,23 +41,16 @@ struct Scheduler::Timer {
     bool dead = false;
 };
 
-// Kept while the target has live entries. Forgetting it with the last one matters: a node that
-// dies mid-frame can be followed by a new node at the same address, which must not inherit the
-// dead node's pause.
-struct Scheduler::TargetState {
-    bool paused = false;
-    unsigned live = 0; // update entries and timers of the target that are not dead
-};
-
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-void Scheduler::addLiveEntry(const void* target, bool paused) {
+Scheduler::TargetState* Scheduler::addLiveEntry(const void* target, bool paused) {
     TargetState& state = targets_[target];
     if (state.live == 0) {
         state.paused = paused;
     }
     ++state.live;
+    return &state;
 }
 
 void Scheduler::dropLiveEntry(const void* target) {
@@ -65,8 +70,8 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
         }
     }
     static unsigned sequence = 0;
-    addLiveEntry(target, paused);
-    updates_.push_back(std::make_unique<UpdateEntry>(UpdateEntry{target, priority, ++sequence}));
+    TargetState* state = addLiveEntry(target, paused);
+    updates_.push_back(std::make_unique<UpdateEntry>(UpdateEntry{target, state, priority, ++sequence}));
     updatesNeedSort_ = true;
 }
 
@@ -88,9 +93,10 @@ void Scheduler::schedule(TimerCallback callback, const void* target, const std::
             return;
         }
     }
-    addLiveEntry(target, paused);
+    TargetState* state = addLiveEntry(target, paused);
     auto timer = std::make_unique<Timer>();
     timer->target = target;
+    timer->state = state;
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = interval;
@@ -163,14 +169,14 @@ void Scheduler::update(float frameDt) {
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         UpdateEntry* e = updates_[i].get();
-        if (!e->dead && !isTargetPaused(e->target)) {
+        if (!e->dead && !e->state->paused) {
             e->target->update(dt);
         }
     }
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();
-        if (t->dead || isTargetPaused(t->target)) {
+        if (t->dead || t->state->paused) {
             continue;
         }
         t->elapsed += dt;

@@ -49,7 +49,7 @@ private:
     struct Timer;
     struct TargetState;
 
-    void addLiveEntry(const void* target, bool paused);
+    TargetState* addLiveEntry(const void* target, bool paused);
     void dropLiveEntry(const void* target);
     void collectGarbage();
 

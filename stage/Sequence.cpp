@@ -14,6 +14,8 @@ Sequence* Sequence::create(FiniteTimeAction* first, FiniteTimeAction* second) {
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
+    actions_.reserve(actions.size());
+    starts_.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         assert(action && "a sequence cannot hold a null action");
         if (!action) {

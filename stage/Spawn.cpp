@@ -15,6 +15,7 @@ Spawn* Spawn::create(FiniteTimeAction* first, FiniteTimeAction* second) {
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
+    actions_.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         assert(action && "a spawn cannot hold a null action");
         if (!action) {

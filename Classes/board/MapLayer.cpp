@@ -8,6 +8,7 @@
 #include "board/GridGeometry.h"
 #include "board/LineContainer.h"
 #include "board/PhysicsUnits.h"
+#include "board/PopBurst.h"
 #include "board/ShotChecks.h"
 #include "data/BubbleData.h"
 #include "data/GlobalData.h"
@@ -288,6 +289,12 @@ stage::Vec2 MapLayer::getReadyPos(int slot) const {
 
 // ---------------------------------------------------------------------------------------------
 // The frame
+
+void MapLayer::onEnter() {
+    Layer::onEnter();
+    // The screen before purged the texture cache on its way out, after this board was built.
+    preloadPopBurst();
+}
 
 void MapLayer::update(float dt) {
     world_->Step(dt, 12, 1);

@@ -39,6 +39,9 @@ public:
     MapLayer();
     ~MapLayer() override;
 
+    /// Loads the pictures a pop needs once the previous screen has let go of its own, so that a
+    /// level's first pop decodes nothing.
+    void onEnter() override;
     /// The frame step: physics, body pass, shot checks, scrolling, rules, aim line, launcher.
     void update(float dt) override;
     /// Aiming starts; false leaves the finger to others (second finger, or the field scrolls while

@@ -3,6 +3,7 @@
 #include "board/BoardTags.h"
 #include "board/MapLayer.h"
 #include "stage/DelayTime.h"
+#include "stage/Director.h"
 #include "stage/EaseActions.h"
 #include "stage/FadeActions.h"
 #include "stage/InstantActions.h"
@@ -11,6 +12,7 @@
 #include "stage/Sequence.h"
 #include "stage/Spawn.h"
 #include "stage/Sprite.h"
+#include "stage/TextureCache.h"
 
 #include <cmath>
 #include <iterator>
@@ -39,8 +41,18 @@ const stage::Color3B kColours[] = {
 };
 constexpr stage::Color3B kWarmWhite{255, 244, 200};
 
-stage::Sprite* addPicture(stage::Node* parent, const char* picture, const stage::Color3B& colour) {
-    stage::Sprite* sprite = stage::Sprite::create(picture);
+// A burst is ten sprites of two pictures, and a cut pops many bubbles in one frame: each picture is
+// looked up once per burst, and a missing one is reported once per burst.
+struct Pictures {
+    stage::Texture* flash;
+    stage::Texture* shard;
+};
+
+stage::Sprite* addPicture(stage::Node* parent, stage::Texture* picture, const stage::Color3B& colour) {
+    if (!picture) {
+        return nullptr;
+    }
+    stage::Sprite* sprite = stage::Sprite::createWithTexture(picture);
     if (sprite) {
         sprite->setColor(colour);
         parent->addChild(sprite);
@@ -48,8 +60,9 @@ stage::Sprite* addPicture(stage::Node* parent, const char* picture, const stage:
     return sprite;
 }
 
-void addFlash(stage::Node* burst, const stage::Color3B& colour, float from, float to, float seconds) {
-    stage::Sprite* flash = addPicture(burst, kFlashPicture, colour);
+void addFlash(stage::Node* burst, stage::Texture* picture, const stage::Color3B& colour, float from, float to,
+              float seconds) {
+    stage::Sprite* flash = addPicture(burst, picture, colour);
     if (!flash) {
         return;
     }
@@ -58,8 +71,8 @@ void addFlash(stage::Node* burst, const stage::Color3B& colour, float from, floa
                                           stage::FadeOut::create(seconds)));
 }
 
-void addShard(stage::Node* burst, const stage::Color3B& colour, int i) {
-    stage::Sprite* shard = addPicture(burst, kShardPicture, colour);
+void addShard(stage::Node* burst, stage::Texture* picture, const stage::Color3B& colour, int i) {
+    stage::Sprite* shard = addPicture(burst, picture, colour);
     if (!shard) {
         return;
     }
@@ -87,6 +100,13 @@ stage::Color3B popBurstColour(const std::string& colourNumber) {
     return kWarmWhite;
 }
 
+void preloadPopBurst() {
+    stage::TextureCache& cache = stage::Director::getInstance().getTextureCache();
+    // A picture that is missing is reported by the cache now and drawn as nothing later.
+    (void)cache.addImage(kFlashPicture);
+    (void)cache.addImage(kShardPicture);
+}
+
 void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::Color3B& colour) {
     if (!board) {
         return;
@@ -95,10 +115,12 @@ void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::
     burst->setTag(kPopBurstTag);
     burst->setPosition(position);
     board->addChild(burst, kGridBubbleZOrder + 1);
-    addFlash(burst, colour, 0.7f, 2.0f, kFlashSeconds);
-    addFlash(burst, stage::Color3B::white(), 0.3f, 0.9f, kFlashSeconds * 0.8f);
+    stage::TextureCache& cache = stage::Director::getInstance().getTextureCache();
+    const Pictures pictures{cache.addImage(kFlashPicture), cache.addImage(kShardPicture)};
+    addFlash(burst, pictures.flash, colour, 0.7f, 2.0f, kFlashSeconds);
+    addFlash(burst, pictures.flash, stage::Color3B::white(), 0.3f, 0.9f, kFlashSeconds * 0.8f);
     for (int i = 0; i < kPopBurstShards; ++i) {
-        addShard(burst, colour, i);
+        addShard(burst, pictures.shard, colour, i);
     }
     burst->runAction(
         stage::Sequence::create(stage::DelayTime::create(kPopBurstSeconds), stage::RemoveSelf::create()));

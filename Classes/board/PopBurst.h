@@ -24,3 +24,6 @@ stage::Color3B popBurstColour(const std::string& colourNumber);
 /// Adds a burst in colour centred at position (board space) to board, above the field. Without
 /// its pictures the burst shows nothing and still ends on time.
 void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::Color3B& colour);
+
+/// Loads the burst's pictures into the director's texture cache; the cache reports a missing one.
+void preloadPopBurst();

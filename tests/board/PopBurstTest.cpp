@@ -4,6 +4,9 @@
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
 #include "rules/RemoveBubbleLogic.h"
+#include "stage/Director.h"
+#include "stage/TextureCache.h"
+#include "stage/ui/CachedAssets.h"
 #include "support/BoardHarness.h"
 
 #include <algorithm>
@@ -53,6 +56,16 @@ TEST(PopBurstTest, EachPoppedBubbleBurstsWhereItWasAndTheBurstEndsByItself) {
     }
     h.frames(static_cast<int>(kPopBurstSeconds * 60.0f) + 2);
     EXPECT_TRUE(bursts(*h.board).empty()) << "the bursts have gone";
+}
+
+// Decoding the two pictures inside the frame of a level's first pop made that frame the slowest.
+TEST(PopBurstTest, TheBoardHasThePicturesReadyBeforeTheFirstPop) {
+    stage::purgeCachedAssets(); // as the screen before the level does on its way out
+    BoardHarness h;
+    ASSERT_TRUE(h.open(LevelBuilder().row(0, "lan lan lan hong").shots({"hong"})));
+    const stage::TextureCache& cache = stage::Director::getInstance().getTextureCache();
+    EXPECT_NE(cache.getTextureForKey("Effect/pop_flash.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("Effect/pop_shard.png"), nullptr);
 }
 
 TEST(PopBurstTest, ColoursFollowTheBubblesColourNumber) {
