@@ -6,24 +6,19 @@
 #include "AimTouch.h"
 #include "HumanPlanner.h"
 #include "ShotPlanner.h"
+#include "SimulatedLevel.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
 #include "board/MapLayer.h"
 #include "bridge/OpJni.h"
 #include "data/LevelData.h"
-#include "host/DesktopBridge.h"
-#include "host/Simulation.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
-#include "stage/Log.h"
 #include "stage/Scene.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,31 +28,13 @@ constexpr long kSeed = 3;
 // The level's opening scroll and set-up end well within this.
 constexpr int kSetUpFrames = 1200;
 
-std::string resourcesFolder() {
-    if (const char* folder = std::getenv("QUELLMOOR_RESOURCES"); folder && *folder) {
-        return folder;
-    }
-    return QUELLMOOR_BINARY_DIR "/Resources";
-}
-
 enum class Planner { Human, Smart };
 
 void measurePlanning(benchmark::State& state, Planner planner) {
     const int level = static_cast<int>(state.range(0));
-    const std::string file = "Level/Level_" + std::to_string(level) + ".json";
-    if (!std::filesystem::exists(resourcesFolder() + "/" + file)) {
-        state.SkipWithError((file + " is missing from " + resourcesFolder()).c_str());
+    if (!bench_support::setUpSimulatedLevel(state, "human", level, kSeed)) {
         return;
     }
-    stage::setLogLevel(stage::LogLevel::Warning);
-    const std::string profile = "/tmp/quellmoor-bench-human-" + std::to_string(level);
-    std::filesystem::remove_all(profile);
-    std::filesystem::create_directories(profile);
-    stage::FileUtils::getInstance().setSearchPaths({resourcesFolder()});
-    stage::FileUtils::getInstance().setWritablePath(profile);
-    srand48(kSeed);
-    installSimulationBackend({720, 1280});
-    OpJni::setBridge(std::make_unique<DesktopBridge>(DesktopServices{}));
     {
         AppDelegate app;
         stage::Director& director = stage::Director::getInstance();

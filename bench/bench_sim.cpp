@@ -6,20 +6,15 @@
 // block off a 200-row field, is BM_CuttingFrame in bench_board.
 
 #include "AutoPlayer.h"
+#include "SimulatedLevel.h"
 #include "app/AppDelegate.h"
 #include "app/GameBubbleScene.h"
 #include "app/MainBubbleScene.h"
 #include "bridge/OpJni.h"
-#include "host/DesktopBridge.h"
-#include "host/Simulation.h"
 #include "profile/UserData.h"
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
-#include "stage/Log.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,29 +26,11 @@ constexpr float kShotInterval = 1.5f; // as the host's --autoplay
 constexpr float kFirstShot = 3.0f;
 constexpr stage::Rect kAim{60, 620, 600, 480};
 
-std::string resourcesFolder() {
-    if (const char* folder = std::getenv("QUELLMOOR_RESOURCES"); folder && *folder) {
-        return folder;
-    }
-    return QUELLMOOR_BINARY_DIR "/Resources";
-}
-
 void BM_SimulatedFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const std::string file = "Level/Level_" + std::to_string(level) + ".json";
-    if (!std::filesystem::exists(resourcesFolder() + "/" + file)) {
-        state.SkipWithError((file + " is missing from " + resourcesFolder() + ": no such level yet").c_str());
+    if (!bench_support::setUpSimulatedLevel(state, "sim", level, kSeed)) {
         return;
     }
-    stage::setLogLevel(stage::LogLevel::Warning);
-    const std::string profile = "/tmp/quellmoor-bench-sim-" + std::to_string(level);
-    std::filesystem::remove_all(profile);
-    std::filesystem::create_directories(profile);
-    stage::FileUtils::getInstance().setSearchPaths({resourcesFolder()});
-    stage::FileUtils::getInstance().setWritablePath(profile);
-    srand48(kSeed);
-    installSimulationBackend({720, 1280});
-    OpJni::setBridge(std::make_unique<DesktopBridge>(DesktopServices{}));
     long attempts = 0;
     {
         AppDelegate app;
