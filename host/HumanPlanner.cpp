@@ -1,5 +1,6 @@
 #include "HumanPlanner.h"
 
+#include "ShotModel.h"
 #include "board/Bubble.h"
 #include "board/BubbleGrid.h"
 #include "board/BubbleKind.h"
@@ -16,12 +17,10 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// The board refuses aims flatter than about 14 degrees; the fan keeps a little inside that.
-constexpr float kLowestAim = 15.0f * kPi / 180.0f;
+using shot_model::kFrameFlight;
+using shot_model::kLowestAim;
 // A degree apart: about what a finger can set on a phone (see HumanPlayer's aim error).
 constexpr float kAimStep = 1.0f * kPi / 180.0f;
-// As the smart planner: a shot attaches where it is in the frame its contact begins.
-constexpr float kFrameFlight = 50.0f * 32.0f / 60.0f;
 
 // Weights of what a person sees a shot do.
 constexpr float kPerPopped = 10.0f;

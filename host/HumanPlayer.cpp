@@ -2,6 +2,7 @@
 
 #include "AimTouch.h"
 #include "HumanPlanner.h"
+#include "ShotModel.h"
 #include "board/Bubble.h"
 #include "board/MapLayer.h"
 #include "data/GlobalData.h"
@@ -23,8 +24,7 @@ constexpr const char* kTimerKey = "humanplay";
 constexpr float kPi = 3.14159265358979f;
 // As the smart player: dialogs twice a second.
 constexpr int kDialogEvery = 30;
-// The aims the board takes: it refuses flatter ones than about 14 degrees.
-constexpr float kFlattestAim = 15.0f * kPi / 180.0f;
+using shot_model::kLowestAim;
 // A refused shot is aimed this much nearer to straight up each time, as the smart player's.
 constexpr float kRetryTurn = 1.5f * kPi / 180.0f;
 // The options a person weighs: the best few.
@@ -184,7 +184,7 @@ void HumanPlayer::playShot(GameBubbleshooterLayer& level, MapLayer& board) {
         }
         const std::size_t pick = softmaxPick(scores, traits_.temperature, uniform());
         const float error = static_cast<float>(normal()) * traits_.aimErrorDegrees * kPi / 180.0f;
-        angle = std::clamp(options[pick].angle + error, kFlattestAim, kPi - kFlattestAim);
+        angle = std::clamp(options[pick].angle + error, kLowestAim, kPi - kLowestAim);
     }
     retries_ = firedFor_ == current ? retries_ + 1 : 0;
     firedFor_ = current;

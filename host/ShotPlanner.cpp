@@ -1,5 +1,6 @@
 #include "ShotPlanner.h"
 
+#include "ShotModel.h"
 #include "board/Bubble.h"
 #include "board/BubbleGrid.h"
 #include "board/BubbleKind.h"
@@ -20,15 +21,11 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// The board refuses aims flatter than about 14 degrees; the fan keeps a little inside that.
-constexpr float kLowestAim = 15.0f * kPi / 180.0f;
+using shot_model::kFrameFlight;
+using shot_model::kLowestAim;
 constexpr float kAimStep = 0.4f * kPi / 180.0f;
 constexpr float kFireballAimStep = 3.0f * kAimStep;
 constexpr float kTraceStep = 4.0f;
-// A shot flies 50 m/s, 26.67 units a frame from where it is let go, and attaches at the empty cell
-// nearest to where it is in the frame its contact begins: walking the path a frame's flight at a
-// time finds that point, where a finer walk would stop short of it.
-constexpr float kFrameFlight = 50.0f * 32.0f / 60.0f;
 // The waiting bubble must be clearly better to be worth the swap.
 constexpr float kSwapMargin = 5.0f;
 // A flying shot's radius and how near its centre comes to a grid bubble's when they touch (the
