@@ -53,6 +53,9 @@ constexpr double kWholeShare = 0.6;
 constexpr int kStretchKeptFrames = 60;
 // Past this many pixels of stretched copies the last frame did not draw, only its own are kept (2 MB).
 constexpr long kMostIdleStretchPixels = 512L * 1024;
+// The first draws must stand still this many frames before they are drawn into the still layers:
+// drawing them costs a whole frame of them, which the regions of a few frames earn back.
+constexpr int kStillFrames = 30;
 // Stretches up to this size are made at their first draw; larger ones only once they stand still,
 // so that a big picture zooming in makes no copy for each of its sizes.
 constexpr long kEagerStretchPixels = 256L * 256;
@@ -223,6 +226,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
             textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
             opaqueFormat_ = surface->format->Amask == 0 ? surface->format->format : textureFormat_;
         }
+        outputFormat_ = surface ? surface->format->format : 0;
         placeInOutput();
     } else if (presentToWindow_) {
         target_ =
@@ -230,6 +234,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
         if (!target_) {
             STAGE_LOG_ERROR("backend", "cannot make a %dx%d frame target: %s", width, height, SDL_GetError());
         }
+    }
+    if (!presentToWindow_ && software) {
+        outputFormat_ = SDL_PIXELFORMAT_RGBA32; // the backend's surface
     }
     // Untextured triangles blend with the renderer's draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -279,6 +286,9 @@ SdlRenderer::~SdlRenderer() {
     }
     if (target_) {
         SDL_DestroyTexture(target_);
+    }
+    if (still_) {
+        SDL_DestroyTexture(still_);
     }
 }
 
@@ -650,13 +660,13 @@ void SdlRenderer::growOverCutCopies() {
     }
 }
 
-void SdlRenderer::findDamage() {
+std::size_t SdlRenderer::findDamage() {
     Recording& recording = *recording_;
     recording.damage.clear();
     const SDL_Rect& whole = recording_->area;
     if (wholeNext_ || std::memcmp(&clearColor_, &previousClearColor_, sizeof clearColor_) != 0) {
         recording.damage.push_back(whole);
-        return;
+        return 0;
     }
     // Where a draw changed, both its old and its new pixels must be drawn again. The draws the
     // frames share at the start and at the end stand where they stood.
@@ -735,6 +745,73 @@ void SdlRenderer::findDamage() {
     if (static_cast<double>(damaged) > kWholeShare * static_cast<double>(area(whole))) {
         recording.damage.assign(1, whole);
     }
+    return head;
+}
+
+std::size_t SdlRenderer::stillDraws() const {
+    return stillCommands_.size();
+}
+
+void SdlRenderer::keepStillLayers(std::size_t sharedHead) {
+    const std::vector<Command>& commands = recording_->commands;
+    if (!stillCommands_.empty()) {
+        const bool same = !wholeNext_ && stillCommands_.size() <= commands.size() &&
+                          std::memcmp(&stillClear_, &clearColor_, sizeof clearColor_) == 0 &&
+                          std::equal(stillCommands_.begin(), stillCommands_.end(), commands.begin(),
+                                     [](const Command& a, const Command& b) { return a.sameAs(b); });
+        if (same) {
+            return;
+        }
+        stillCommands_.clear();
+        steadyFrames_ = 0;
+    }
+    if (outputFormat_ == 0 || sharedHead < 2) {
+        // Nothing to hold, or one draw: copying it costs what drawing it does.
+        steadyFrames_ = 0;
+        return;
+    }
+    steadyHead_ = steadyFrames_ == 0 ? sharedHead : std::min(steadyHead_, sharedHead);
+    if (++steadyFrames_ >= kStillFrames) {
+        drawStillLayers(steadyHead_);
+        steadyFrames_ = 0;
+    }
+}
+
+void SdlRenderer::drawStillLayers(std::size_t count) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    int stillWidth = 0;
+    int stillHeight = 0;
+    if (still_ && (SDL_QueryTexture(still_, nullptr, nullptr, &stillWidth, &stillHeight) != 0 ||
+                   stillWidth != outputWidth || stillHeight != outputHeight)) {
+        SDL_DestroyTexture(still_);
+        still_ = nullptr;
+    }
+    if (!still_) {
+        still_ =
+            SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
+        if (!still_) {
+            return; // every region draws all its draws, as without the still layers
+        }
+        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    }
+    // As the plain mode draws them: over the clear colour, each under its own clip.
+    const std::vector<Command>& commands = recording_->commands;
+    SDL_SetRenderTarget(renderer_, still_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < count; ++i) {
+        SDL_RenderSetClipRect(renderer_, commands[i].clipped ? &commands[i].clip : &recording_->area);
+        run(commands[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target_);
+    stillCommands_.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count));
+    stillClear_ = clearColor_;
 }
 
 void SdlRenderer::drawRegion(const SDL_Rect& region) {
@@ -750,6 +827,13 @@ void SdlRenderer::drawRegion(const SDL_Rect& region) {
         }
     }
     SDL_RenderSetClipRect(renderer_, &region);
+    const std::size_t still = stillCommands_.size();
+    if (still > 0 && first < still) {
+        // The still layers hold what the first draws leave here: copied, not drawn again.
+        SDL_RenderCopy(renderer_, still_, &region, &region);
+        first = still;
+        covered = true;
+    }
     if (!covered) {
         // A fill, not a clear: SDL's clear ignores the clip.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -809,7 +893,7 @@ void SdlRenderer::endFrame() {
         recording.damage.assign(1, recording_->area);
         showWhole_ = true;
     } else {
-        findDamage();
+        keepStillLayers(findDamage());
         if (wholeNext_) {
             showWhole_ = true;
         }

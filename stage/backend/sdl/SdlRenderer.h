@@ -11,8 +11,10 @@
 // frames drew the same things in the same order the pixels are already there, so only the regions
 // whose draws changed are drawn again (each from the last opaque picture that covers it, without a
 // clear), and a frame that changed nothing is neither drawn nor shown. Draws outside the frame or
-// their clip are dropped. The plain mode draws every frame whole, as it comes: the reference the
-// reuse is checked against.
+// their clip are dropped. The bottom draws that stood still for a while (the backdrop, a dimming veil
+// over it) are drawn whole once into a picture of their own, the still layers, from which each
+// region starts by a plain copy instead of blending them again. The plain mode draws every frame whole, as it
+// comes: the reference the reuse is checked against.
 //
 // Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of
 // its own pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
@@ -46,7 +48,8 @@ public:
     /// Draws with renderer (not owned; it must outlive this object) frames of width x height
     /// pixels. With presentToWindow the frames are shown in the renderer's window (drawn into it at
     /// its scale by the software renderer, through a target texture by a GPU's); otherwise the
-    /// renderer draws on its own surface. Check isUsable().
+    /// renderer draws on its own surface, an RGBA32 one when it is SDL's software renderer. Check
+    /// isUsable().
     SdlRenderer(SDL_Renderer* renderer, int width, int height, bool presentToWindow);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -83,6 +86,8 @@ public:
     int framesShown() const { return framesShown_; }
     /// The frame pixels the last finished frame drew again (0 when it changed nothing).
     long pixelsDrawnLastFrame() const { return pixelsDrawn_; }
+    /// How many of the frame's first draws the still layers hold (0 when there are none).
+    std::size_t stillDraws() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -112,9 +117,14 @@ private:
     void drawSkewed(const Texture& texture, const Rect& sourceRect, const AffineTransform& nodeToWindow,
                     Color4B tint);
     void addDamage(const SDL_Rect& rect);
-    void findDamage();
+    /// Finds the regions to draw again; returns how many first draws this frame shares with the last.
+    std::size_t findDamage();
     void growOverCutCopies();
     void drawRegion(const SDL_Rect& region);
+    /// Keeps the still layers true to this frame's first draws: drops them when one changed, draws
+    /// them once the first draws have stood still long enough.
+    void keepStillLayers(std::size_t sharedHead);
+    void drawStillLayers(std::size_t count);
     void run(const Command& command);
     void show();
     /// Fits the frame into the renderer's output as it is now; a new place draws the next frame whole.
@@ -142,6 +152,14 @@ private:
     bool showWhole_ = true;
     std::unique_ptr<Recording> recording_;
     std::map<StretchKey, Stretched> stretched_;
+    // The still layers: the first draws of the frame, drawn whole over the clear colour, in the very
+    // format of what the frame is drawn on so that a copy from them is a plain copy of the pixels.
+    SDL_Texture* still_ = nullptr;
+    std::uint32_t outputFormat_ = 0;     // SDL's format of the output's pixels; 0: no still layers
+    std::vector<Command> stillCommands_; // the draws it holds (empty: it holds nothing)
+    Color4B stillClear_{};
+    std::size_t steadyHead_ = 0; // the fewest first draws the frames since steadyFrames_ began shared
+    int steadyFrames_ = 0;
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

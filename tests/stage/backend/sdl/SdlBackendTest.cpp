@@ -363,6 +363,46 @@ TEST_F(SdlBackendTest, APictureAddedAmongOthersRedrawsOnlyWhereItAndWhatChangedL
     EXPECT_TRUE(near(at(8, 4 + 24 * 4 + 4), kRed));
 }
 
+TEST_F(SdlBackendTest, TheStillBottomDrawsAreCopiedUntilOneOfThemChanges) {
+    // A backdrop and a veil over it stand still while a square moves over them: once they have
+    // stood still long enough, the regions start from a copy of them. When the veil changes, the
+    // copy must go, or the frame would show the old veil.
+    stage::ColorLayer* backdrop = stage::ColorLayer::create({200, 40, 40, 255}, kWidth, kHeight);
+    scene_->addChild(backdrop, 0);
+    stage::ColorLayer* veil = stage::ColorLayer::create({0, 0, 0, 96}, kWidth, kHeight);
+    scene_->addChild(veil, 1);
+    stage::ColorLayer* moving = stage::ColorLayer::create({0, 255, 0, 160}, 8, 8);
+    scene_->addChild(moving, 2);
+    stage::SdlRenderer& renderer = static_cast<stage::SdlRenderer&>(backend_->renderer());
+    for (int frame = 0; frame < 40; ++frame) {
+        moving->setPosition(10 + 2 * frame, 20 + 3 * frame);
+        drawFrame();
+    }
+    EXPECT_EQ(renderer.stillDraws(), 2u);
+    EXPECT_LT(renderer.pixelsDrawnLastFrame(), kWidth * kHeight / 8);
+    const Rgba veiled = at(5, 5);
+    // As the same frame drawn whole from nothing, without the copy, has it.
+    const std::vector<std::uint8_t> reused = frame_;
+    renderer.invalidate();
+    drawFrame();
+    EXPECT_EQ(frame_, reused);
+    for (int frame = 0; frame < 40; ++frame) {
+        moving->setPosition(90 - 2 * frame, 150 - 3 * frame);
+        drawFrame();
+    }
+    ASSERT_EQ(renderer.stillDraws(), 2u);
+
+    veil->setOpacity(200);
+    moving->setPosition(50, 50);
+    drawFrame();
+    EXPECT_EQ(renderer.stillDraws(), 0u);
+    EXPECT_LT(at(5, 5).r, veiled.r - 40); // the darker veil
+    const std::vector<std::uint8_t> changed = frame_;
+    renderer.invalidate();
+    drawFrame();
+    EXPECT_EQ(frame_, changed);
+}
+
 TEST_F(SdlBackendTest, AWindowSmallerThanTheFrameDrawsItAtItsScaleAndRedrawsWhatMoved) {
     // Too tall for the off-screen driver's display: the window is a fraction of the frame, and the
     // frame is drawn into it at that scale.
