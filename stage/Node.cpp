@@ -425,6 +425,22 @@ void Node::resumeSchedulerAndActions() {
 
 // ---- drawing ----
 
+namespace {
+
+constexpr std::size_t kFetchAhead = 4;
+
+// Asks for the start of a node, where what a visit reads lies, before it is visited.
+void fetchAhead(const Node* node) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(node);
+    __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+#else
+    (void)node;
+#endif
+}
+
+} // namespace
+
 void Node::visit(Renderer& renderer, const DrawContext& context) {
     if (!visible_) {
         return;
@@ -441,12 +457,23 @@ void Node::visit(Renderer& renderer, const DrawContext& context) {
     DrawContext childContext{toWindow, cascade_ ? opacity : context.opacity,
                              cascade_ ? color : context.color};
     sortChildrenIfNeeded();
+    // The nodes lie all over the heap and the frame's update has pushed most of them out of the
+    // cache: each child is fetched a few siblings ahead, while the ones before it are drawn.
+    for (std::size_t ahead = 0; ahead < kFetchAhead && ahead < children_.size(); ++ahead) {
+        fetchAhead(children_[ahead]);
+    }
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
+        if (i + kFetchAhead < children_.size()) {
+            fetchAhead(children_[i + kFetchAhead]);
+        }
         children_[i]->visit(renderer, childContext);
     }
     draw(renderer, toWindow, opacity, color);
     for (; i < children_.size(); ++i) {
+        if (i + kFetchAhead < children_.size()) {
+            fetchAhead(children_[i + kFetchAhead]);
+        }
         children_[i]->visit(renderer, childContext);
     }
 }

@@ -226,6 +226,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
             textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
             opaqueFormat_ = surface->format->Amask == 0 ? surface->format->format : textureFormat_;
         }
+        // A window's frame is small beside a large off-screen one: only there are the still
+        // layers worth a picture of the frame's size.
         outputFormat_ = surface ? surface->format->format : 0;
         placeInOutput();
     } else if (presentToWindow_) {
@@ -234,9 +236,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
         if (!target_) {
             STAGE_LOG_ERROR("backend", "cannot make a %dx%d frame target: %s", width, height, SDL_GetError());
         }
-    }
-    if (!presentToWindow_ && software) {
-        outputFormat_ = SDL_PIXELFORMAT_RGBA32; // the backend's surface
     }
     // Untextured triangles blend with the renderer's draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -371,9 +370,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
     if (scaleX <= 0.0f) {
         return;
     }
-    float radians = std::atan2(across.y, across.x);
-    float cs = std::cos(radians);
-    float sn = std::sin(radians);
+    // Most pictures are not turned: their angle is a signed zero, and its cosine and sine exact.
+    const bool unturned = across.y == 0.0f && across.x > 0.0f;
+    float radians = unturned ? across.y : std::atan2(across.y, across.x);
+    float cs = unturned ? 1.0f : std::cos(radians);
+    float sn = unturned ? across.y : std::sin(radians);
     float skew = cs * down.x + sn * down.y;
     float scaleY = cs * down.y - sn * down.x;
     if (scaleY == 0.0f) {

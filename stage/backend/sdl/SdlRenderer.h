@@ -11,10 +11,10 @@
 // frames drew the same things in the same order the pixels are already there, so only the regions
 // whose draws changed are drawn again (each from the last opaque picture that covers it, without a
 // clear), and a frame that changed nothing is neither drawn nor shown. Draws outside the frame or
-// their clip are dropped. The bottom draws that stood still for a while (the backdrop, a dimming veil
-// over it) are drawn whole once into a picture of their own, the still layers, from which each
-// region starts by a plain copy instead of blending them again. The plain mode draws every frame whole, as it
-// comes: the reference the reuse is checked against.
+// their clip are dropped. In a software window the bottom draws that stood still for a while (the
+// backdrop, what stands on it) are drawn whole once into a picture of their own, the still layers,
+// from which each region starts by a plain copy instead of drawing them again. The plain mode draws every
+// frame whole, as it comes: the reference the reuse is checked against.
 //
 // Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of
 // its own pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
@@ -48,8 +48,7 @@ public:
     /// Draws with renderer (not owned; it must outlive this object) frames of width x height
     /// pixels. With presentToWindow the frames are shown in the renderer's window (drawn into it at
     /// its scale by the software renderer, through a target texture by a GPU's); otherwise the
-    /// renderer draws on its own surface, an RGBA32 one when it is SDL's software renderer. Check
-    /// isUsable().
+    /// renderer draws on its own surface. Check isUsable().
     SdlRenderer(SDL_Renderer* renderer, int width, int height, bool presentToWindow);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -155,7 +154,7 @@ private:
     // The still layers: the first draws of the frame, drawn whole over the clear colour, in the very
     // format of what the frame is drawn on so that a copy from them is a plain copy of the pixels.
     SDL_Texture* still_ = nullptr;
-    std::uint32_t outputFormat_ = 0;     // SDL's format of the output's pixels; 0: no still layers
+    std::uint32_t outputFormat_ = 0;     // the window's pixel format; 0: no still layers
     std::vector<Command> stillCommands_; // the draws it holds (empty: it holds nothing)
     Color4B stillClear_{};
     std::size_t steadyHead_ = 0; // the fewest first draws the frames since steadyFrames_ began shared

@@ -363,10 +363,11 @@ TEST_F(SdlBackendTest, APictureAddedAmongOthersRedrawsOnlyWhereItAndWhatChangedL
     EXPECT_TRUE(near(at(8, 4 + 24 * 4 + 4), kRed));
 }
 
-TEST_F(SdlBackendTest, TheStillBottomDrawsAreCopiedUntilOneOfThemChanges) {
-    // A backdrop and a veil over it stand still while a square moves over them: once they have
-    // stood still long enough, the regions start from a copy of them. When the veil changes, the
-    // copy must go, or the frame would show the old veil.
+TEST_F(SdlBackendTest, AWindowCopiesTheStillBottomDrawsUntilOneOfThemChanges) {
+    // In a window, a backdrop and a veil over it stand still while a square moves over them: once
+    // they have stood still long enough, the regions start from a copy of them. When the veil
+    // changes, the copy must go, or the frame would show the old veil.
+    installWindow({kWidth, kHeight});
     stage::ColorLayer* backdrop = stage::ColorLayer::create({200, 40, 40, 255}, kWidth, kHeight);
     scene_->addChild(backdrop, 0);
     stage::ColorLayer* veil = stage::ColorLayer::create({0, 0, 0, 96}, kWidth, kHeight);
