@@ -427,23 +427,47 @@ void Node::resumeSchedulerAndActions() {
 
 namespace {
 
-constexpr std::size_t kFetchAhead = 4;
+// How many siblings ahead of its visit a child is fetched; its own list of children is fetched at
+// half the distance, once the child itself has arrived.
+constexpr std::size_t kFetchAhead = 8;
 
-// Asks for the start of a node, where what a visit reads lies, before it is visited.
-void fetchAhead(const Node* node) {
+void prefetch(const void* address) {
 #if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(node);
-    __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+    __builtin_prefetch(address);
 #else
-    (void)node;
+    (void)address;
 #endif
+}
+
+// The start of a node, where what a visit reads lies.
+void prefetchNode(const Node* node) {
+    prefetch(node);
+    prefetch(reinterpret_cast<const char*>(node) + 64);
 }
 
 } // namespace
 
+void Node::fetchAhead(std::size_t index) const {
+    if (index + kFetchAhead < children_.size()) {
+        prefetchNode(children_[index + kFetchAhead]);
+    }
+    if (index + kFetchAhead / 2 < children_.size()) {
+        const Node* next = children_[index + kFetchAhead / 2];
+        if (!next->children_.empty()) {
+            prefetch(next->children_.data());
+        }
+    }
+}
+
 void Node::visit(Renderer& renderer, const DrawContext& context) {
     if (!visible_) {
         return;
+    }
+    // The nodes lie all over the heap and the frame's update has pushed most of them out of the
+    // cache: the first children are asked for before this node's own sums, the later ones a few
+    // siblings ahead of their visit.
+    for (std::size_t ahead = 0; ahead < kFetchAhead && ahead < children_.size(); ++ahead) {
+        prefetchNode(children_[ahead]);
     }
     AffineTransform toWindow = context.parentToWindow * nodeToParentTransform();
     float opacity = context.opacity * (opacity_ / 255.0f);
@@ -457,23 +481,14 @@ void Node::visit(Renderer& renderer, const DrawContext& context) {
     DrawContext childContext{toWindow, cascade_ ? opacity : context.opacity,
                              cascade_ ? color : context.color};
     sortChildrenIfNeeded();
-    // The nodes lie all over the heap and the frame's update has pushed most of them out of the
-    // cache: each child is fetched a few siblings ahead, while the ones before it are drawn.
-    for (std::size_t ahead = 0; ahead < kFetchAhead && ahead < children_.size(); ++ahead) {
-        fetchAhead(children_[ahead]);
-    }
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
-        if (i + kFetchAhead < children_.size()) {
-            fetchAhead(children_[i + kFetchAhead]);
-        }
+        fetchAhead(i);
         children_[i]->visit(renderer, childContext);
     }
     draw(renderer, toWindow, opacity, color);
     for (; i < children_.size(); ++i) {
-        if (i + kFetchAhead < children_.size()) {
-            fetchAhead(children_[i + kFetchAhead]);
-        }
+        fetchAhead(i);
         children_[i]->visit(renderer, childContext);
     }
 }

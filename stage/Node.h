@@ -195,6 +195,8 @@ private:
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
+    /// Asks the memory for the children a walk of them visits a few places after index.
+    void fetchAhead(std::size_t index) const;
 
     // What every frame's drawing reads comes first, so that a visit touches few cache lines.
     mutable AffineTransform nodeToParent_;
