@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace stage {
@@ -350,7 +351,11 @@ void SdlRenderer::record(Command& command) {
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
                               const AffineTransform& nodeToFrame, Color4B tint) {
     const AffineTransform nodeToWindow = toOutput(nodeToFrame);
-    const auto* handle = dynamic_cast<const SdlTextureHandle*>(texture.getHandle());
+    // The handle's class is final: one comparison of its type, not a walk of the class tree.
+    const TextureHandle* anyHandle = texture.getHandle();
+    const auto* handle = anyHandle && typeid(*anyHandle) == typeid(SdlTextureHandle)
+                             ? static_cast<const SdlTextureHandle*>(anyHandle)
+                             : nullptr;
     assert(handle && "drawTexture: the texture was made by another backend");
     if (!handle || texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0 || tint.a == 0) {
         return;
