@@ -60,7 +60,10 @@ constexpr stage::Color3B kWarmWhite{255, 244, 200};
 class BurstMotion final : public stage::ActionInterval {
 public:
     /// Sets the motion up for a burst of kPopBurstSeconds with no pieces yet; always succeeds.
-    bool init() { return initWithDuration(kPopBurstSeconds); }
+    bool init() {
+        pieces_.reserve(2 + kPopBurstShards);
+        return initWithDuration(kPopBurstSeconds);
+    }
 
     /// The next child grows from its scale at the start to scale over seconds (sine-out) while it
     /// fades out.
@@ -265,7 +268,6 @@ void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::
     stage::Node* burst = stage::Node::create();
     burst->setTag(kPopBurstTag);
     burst->setPosition(position);
-    board->addChild(burst, kGridBubbleZOrder + 1);
     // A burst is ten sprites of two pictures, and a cut pops many bubbles in one frame: each picture
     // is looked up once per burst, and a missing one is reported once per burst.
     stage::TextureCache& cache = stage::Director::getInstance().getTextureCache();
@@ -277,5 +279,7 @@ void playPopBurst(stage::Node* board, const stage::Vec2& position, const stage::
     for (int i = 0; i < kPopBurstShards; ++i) {
         addShard(burst, *motion, shard, colour, i);
     }
+    // Put together off the board, the burst joins the running scene once, with all its pieces.
+    board->addChild(burst, kGridBubbleZOrder + 1);
     burst->runAction(motion);
 }
