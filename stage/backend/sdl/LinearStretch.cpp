@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace stage {
 
@@ -34,29 +38,52 @@ std::vector<LinearStretch::Tap> LinearStretch::taps(int sourceCount, int count) 
 }
 
 void LinearStretch::draw(const std::uint8_t* source, int sourcePitch, int x, int y, int w, int h,
-                         std::uint8_t* out, int outPitch) const {
+                         std::uint8_t* out, int outPitch) {
     assert(x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ && y + h <= height_);
+    if (w == 0) {
+        return;
+    }
+    // Each row blends the source columns it needs once, then every stretched pixel blends two of
+    // those: a picture stretched twice as wide blends its rows half as often as it has pixels.
+    const int from = columns_[static_cast<std::size_t>(x)].first;
+    const int to = columns_[static_cast<std::size_t>(x + w - 1)].second;
+    const std::size_t channels = static_cast<std::size_t>(to - from + 1) * 4;
+    blended_.resize(channels);
+    std::uint16_t* blended = blended_.data();
     for (int row = 0; row < h; ++row) {
         const Tap& across = rows_[static_cast<std::size_t>(y + row)];
-        const std::uint8_t* top = source + static_cast<std::ptrdiff_t>(across.first) * sourcePitch;
-        const std::uint8_t* bottom = source + static_cast<std::ptrdiff_t>(across.second) * sourcePitch;
+        const std::uint8_t* top = source + static_cast<std::ptrdiff_t>(across.first) * sourcePitch + 4 * from;
+        const std::uint8_t* bottom =
+            source + static_cast<std::ptrdiff_t>(across.second) * sourcePitch + 4 * from;
         const unsigned down = static_cast<unsigned>(across.weight);
         const unsigned up = 128 - down;
+        for (std::size_t i = 0; i < channels; ++i) {
+            blended[i] = static_cast<std::uint16_t>(top[i] * up + bottom[i] * down);
+        }
         std::uint8_t* pixel = out + static_cast<std::ptrdiff_t>(row) * outPitch;
         for (int column = 0; column < w; ++column, pixel += 4) {
             const Tap& tap = columns_[static_cast<std::size_t>(x + column)];
-            const std::uint8_t* left0 = top + 4 * tap.first;
-            const std::uint8_t* right0 = top + 4 * tap.second;
-            const std::uint8_t* left1 = bottom + 4 * tap.first;
-            const std::uint8_t* right1 = bottom + 4 * tap.second;
+            const std::uint16_t* left = blended + 4 * (tap.first - from);
+            const std::uint16_t* right = blended + 4 * (tap.second - from);
             const unsigned rightWeight = static_cast<unsigned>(tap.weight);
             const unsigned leftWeight = 128 - rightWeight;
+            // Both blends at full precision, then rounded down once, as SDL's SSE2 path does.
+#if defined(__SSE2__)
+            // The four channels at once: each pair of blended channels times its pair of weights.
+            const __m128i pairs =
+                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
+            const __m128i weights = _mm_set1_epi32(static_cast<int>(rightWeight << 16 | leftWeight));
+            __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+            sums = _mm_packs_epi32(sums, sums);
+            const std::uint32_t value =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums)));
+            std::memcpy(pixel, &value, 4);
+#else
             for (int c = 0; c < 4; ++c) {
-                // Both blends at full precision, then rounded down once: SDL's SSE2 path.
-                const unsigned left = left0[c] * up + left1[c] * down;
-                const unsigned right = right0[c] * up + right1[c] * down;
-                pixel[c] = static_cast<std::uint8_t>((left * leftWeight + right * rightWeight) >> 14);
+                pixel[c] = static_cast<std::uint8_t>((left[c] * leftWeight + right[c] * rightWeight) >> 14);
             }
+#endif
         }
     }
 }

@@ -20,7 +20,7 @@ public:
     /// outPitch bytes apart. source is the picture's first pixel, its rows sourcePitch bytes apart;
     /// pixels are four bytes, each blended on its own, so the channel order does not matter.
     void draw(const std::uint8_t* source, int sourcePitch, int x, int y, int w, int h, std::uint8_t* out,
-              int outPitch) const;
+              int outPitch);
 
     int sourceWidth() const { return sourceWidth_; }
     int sourceHeight() const { return sourceHeight_; }
@@ -42,6 +42,7 @@ private:
     int height_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    std::vector<std::uint16_t> blended_; // a row's source columns blended with the next row
 };
 
 } // namespace stage

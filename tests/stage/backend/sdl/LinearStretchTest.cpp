@@ -52,7 +52,7 @@ TEST_P(LinearStretchTest, EveryPartHoldsWhatSdlsWholeStretchHoldsThere) {
         picture[i] = static_cast<std::uint8_t>((i * 193 + (i / 4) * 71 + 5) % 256); // uneven in every channel
     }
     const std::vector<std::uint8_t> whole = sdlStretch(picture, c);
-    const stage::LinearStretch stretch(c.source.w, c.source.h, c.width, c.height);
+    stage::LinearStretch stretch(c.source.w, c.source.h, c.width, c.height);
     const std::uint8_t* first = picture.data() + (c.source.y * c.pictureWidth + c.source.x) * 4;
     // The whole stretch, then parts at the corners and inside, each compared with SDL's pixels.
     const SDL_Rect parts[] = {{0, 0, c.width, c.height},
