@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -61,29 +60,32 @@ void LinearStretch::draw(const std::uint8_t* source, int sourcePitch, int x, int
             blended[i] = static_cast<std::uint16_t>(top[i] * up + bottom[i] * down);
         }
         std::uint8_t* pixel = out + static_cast<std::ptrdiff_t>(row) * outPitch;
-        for (int column = 0; column < w; ++column, pixel += 4) {
-            const Tap& tap = columns_[static_cast<std::size_t>(x + column)];
-            const std::uint16_t* left = blended + 4 * (tap.first - from);
-            const std::uint16_t* right = blended + 4 * (tap.second - from);
-            const unsigned rightWeight = static_cast<unsigned>(tap.weight);
-            const unsigned leftWeight = 128 - rightWeight;
-            // Both blends at full precision, then rounded down once, as SDL's SSE2 path does.
+        const Tap* tap = columns_.data() + x;
+        int column = 0;
+        // Both blends at full precision, then rounded down once, as SDL's SSE2 path does.
 #if defined(__SSE2__)
-            // The four channels at once: each pair of blended channels times its pair of weights.
-            const __m128i pairs =
-                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
-            const __m128i weights = _mm_set1_epi32(static_cast<int>(rightWeight << 16 | leftWeight));
-            __m128i sums = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
-            sums = _mm_packs_epi32(sums, sums);
-            const std::uint32_t value =
-                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums)));
-            std::memcpy(pixel, &value, 4);
-#else
+        // Two pixels at a time, their four channels at once: each pair of blended channels (the
+        // left source column's and the right one's) times its pair of weights.
+        const auto blend = [&](const Tap& t) {
+            const __m128i pairs = _mm_unpacklo_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + 4 * (t.first - from))),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + 4 * (t.second - from))));
+            const __m128i weights = _mm_set1_epi32(t.weight << 16 | (128 - t.weight));
+            return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+        };
+        for (; column + 1 < w; column += 2, pixel += 8) {
+            const __m128i words = _mm_packs_epi32(blend(tap[column]), blend(tap[column + 1]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(words, words));
+        }
+#endif
+        for (; column < w; ++column, pixel += 4) {
+            const std::uint16_t* left = blended + 4 * (tap[column].first - from);
+            const std::uint16_t* right = blended + 4 * (tap[column].second - from);
+            const unsigned rightWeight = static_cast<unsigned>(tap[column].weight);
+            const unsigned leftWeight = 128 - rightWeight;
             for (int c = 0; c < 4; ++c) {
                 pixel[c] = static_cast<std::uint8_t>((left[c] * leftWeight + right[c] * rightWeight) >> 14);
             }
-#endif
         }
     }
 }
