@@ -57,10 +57,9 @@ constexpr double kWholeShare = 0.6;
 constexpr int kStretchKeptFrames = 60;
 // Past this many pixels of stretched copies the last frame did not draw, only its own are kept (2 MB).
 constexpr long kMostIdleStretchPixels = 512L * 1024;
-// A stretched copy is kept only up to this many pixels (9 MB, more than a 1080x1920 frame): what a
-// copy saves each frame is the stretch of the pixels the changed regions need, which a frame-sized
-// picture drawn from its source costs no more than a small one does, while its memory grows with
-// its size. Larger stretches are drawn from the picture region by region.
+// A stretched copy is kept only up to this many pixels (9 MB, more than a 1080x1920 frame). Its
+// memory grows with its size, but what it saves does not: drawn from its picture, a stretch costs a
+// frame only the pixels its changed regions need of it. Larger stretches are drawn that way.
 constexpr long kMostKeptStretchPixels = 2304L * 1024;
 // A stretch drawn from its picture goes through a scratch picture this many rows high.
 constexpr int kBandRows = 32;

@@ -14,9 +14,9 @@
 // their clip are dropped. The plain mode draws every frame whole, as it comes: the reference the
 // reuse is checked against.
 //
-// A stretch is made once and kept while it is drawn, but one larger than a kept copy may be is drawn
-// (by SDL's software renderer) from its picture again wherever a region needs it, with the pixels
-// SDL's own stretch has there.
+// A stretched picture is stretched once and the copy kept while it is drawn; a stretch too large to
+// keep (past 9 MB) is drawn again from its picture, by SDL's software renderer, wherever a region
+// needs it, with the pixels SDL's own stretch has there.
 //
 // Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of
 // its own pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
