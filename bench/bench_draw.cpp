@@ -18,9 +18,11 @@ namespace {
 using draw_test::DrawnScreen;
 using draw_test::Screen;
 
-// One screen stands at a time (the director is one); building it runs a few hundred frames.
+// One screen stands at a time (the director is one); building it runs a few hundred frames. It goes
+// before main returns: left to the exit handlers, it would outlive the framework's caches.
+std::unique_ptr<DrawnScreen> current;
+
 DrawnScreen* screenFor(Screen screen, int width, int height) {
-    static std::unique_ptr<DrawnScreen> current;
     static Screen currentScreen = Screen::Level;
     static int currentWidth = 0;
     if (!current || currentScreen != screen || currentWidth != width) {
@@ -94,4 +96,13 @@ BENCHMARK(BM_Update)->Apply(screens)->Unit(benchmark::kMicrosecond)->ArgNames({"
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current.reset();
+    return 0;
+}
