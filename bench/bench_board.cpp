@@ -25,6 +25,10 @@
 //                    slowest cut when each of the fifteen is taken at its median over the plays:
 //                    on a shared machine a single frame can be slowed by others, the median of a
 //                    cut that recurs in every play much less so.
+// and two parts of the cut on their own, on the heavy board as the level opens:
+//   BM_CutOffSearch  one search for the cut-off cells of the whole field (nothing is cut off);
+//   BM_PopBurst      one pop burst from its start to its end: put together on the board, then
+//                    the action manager's frames until it has gone (the board's own actions too).
 
 #include "app/GameBubbleScene.h"
 #include "board/BoardTags.h"
@@ -32,16 +36,20 @@
 #include "board/ContactListener.h"
 #include "board/Launcher.h"
 #include "board/MapLayer.h"
+#include "board/PopBurst.h"
 #include "data/GlobalData.h"
 #include "field/DownBubbleLayer.h"
 #include "field/MoveBubbleLayer.h"
 #include "level/GameBubbleshooterLayer.h"
 #include "level/LevelAssets.h"
 #include "profile/UserData.h"
+#include "rules/GridSearch.h"
+#include "stage/ActionManager.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
 #include "stage/RefPtr.h"
+#include "stage/ReleasePool.h"
 #include "stage/Scene.h"
 #include "stage/Scheduler.h"
 #include "stage/UserDefault.h"
@@ -314,6 +322,9 @@ public:
         return true;
     }
 
+    /// The board in play (after restart()).
+    MapLayer* board() const { return board_; }
+
     /// The blocks cut off so far in this play.
     int cutsSoFar() const { return cuts_; }
 
@@ -498,6 +509,36 @@ void measureFallingFrames(benchmark::State& state, FallingBranchPlay* play, Figu
     stage::Director::getInstance().setDrawingEnabled(true);
 }
 
+void measureCutOffSearch(benchmark::State& state, FallingBranchPlay* play) {
+    std::string whyNot;
+    if (!play->restart(whyNot)) {
+        state.SkipWithError(whyNot.c_str());
+        return;
+    }
+    const BubbleGrid& grid = play->board()->grid();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cutOffCells(grid));
+    }
+    state.counters["bubbles"] = static_cast<double>(grid.bubbles().size());
+}
+
+void measurePopBurst(benchmark::State& state, FallingBranchPlay* play) {
+    std::string whyNot;
+    if (!play->restart(whyNot)) {
+        state.SkipWithError(whyNot.c_str());
+        return;
+    }
+    MapLayer* board = play->board();
+    stage::ActionManager& actions = stage::Director::getInstance().getActionManager();
+    for (auto _ : state) {
+        playPopBurst(board, stage::Vec2{360.0f, 700.0f}, popBurstColour("3"));
+        while (board->getChildByTag(kPopBurstTag)) {
+            actions.update(kFrameTime);
+        }
+        stage::ReleasePool::current().drain();
+    }
+}
+
 /// The falling frames of one whole play, or 0 with the reason.
 long countFallingFrames(FallingBranchPlay& play, std::string& whyNot) {
     if (!play.restart(whyNot)) {
@@ -552,6 +593,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(3L * cutsPerPlay())
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_CutOffSearch", measureCutOffSearch, &play)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PopBurst", measurePopBurst, &play)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

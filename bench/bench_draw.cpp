@@ -1,6 +1,7 @@
 // Drawing real frames of the game through the SDL backend's off-screen renderer (SDL's software
 // renderer), at 720x1280 and 1080x1920: a level in play, the level map, the pause dialog over a
-// level. Beside each drawing figure, the frame's update alone and the whole frame.
+// level; and the level at 1536x2048, whose background is too large a stretch to keep and is drawn
+// from its picture. Beside each drawing figure, the frame's update alone and the whole frame.
 //   Redraw: the whole frame drawn again from nothing (what a frame cost before any reuse).
 //   Frame:  the director's whole frame as the game runs: input, update, drawing.
 //   Update: the scheduler and the actions alone.
@@ -17,9 +18,11 @@ namespace {
 using draw_test::DrawnScreen;
 using draw_test::Screen;
 
-// One screen stands at a time (the director is one); building it runs a few hundred frames.
+// One screen stands at a time (the director is one); building it runs a few hundred frames. It goes
+// before main returns: left to the exit handlers, it would outlive the framework's caches.
+std::unique_ptr<DrawnScreen> current;
+
 DrawnScreen* screenFor(Screen screen, int width, int height) {
-    static std::unique_ptr<DrawnScreen> current;
     static Screen currentScreen = Screen::Level;
     static int currentWidth = 0;
     if (!current || currentScreen != screen || currentWidth != width) {
@@ -84,6 +87,7 @@ void screens(benchmark::internal::Benchmark* bench) {
             bench->Args({screen, width, height});
         }
     }
+    bench->Args({0, 1536, 2048});
 }
 
 BENCHMARK(BM_Redraw)->Apply(screens)->Unit(benchmark::kMicrosecond)->ArgNames({"screen", "w", "h"});
@@ -92,4 +96,13 @@ BENCHMARK(BM_Update)->Apply(screens)->Unit(benchmark::kMicrosecond)->ArgNames({"
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current.reset();
+    return 0;
+}

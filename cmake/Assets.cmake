@@ -1,6 +1,8 @@
 # The asset pipeline: turns the text sources under assets/ into the game's resource folder.
 #
 #   X.png.svg                    -> X.png   (rsvg-convert, then zopflipng: the same pixels, fewer bytes)
+#                                   or, for the page (QUELLMOOR_PICTURES_AS_WEBP), X.webp (rsvg-convert,
+#                                   then cwebp's lossless mode: the same pixels, fewer bytes still)
 #   X.jpg.svg                    -> X.jpg   (rsvg-convert, then netpbm's JPEG encoder)
 #   X.mp3.sound / .ogg / .wav    -> X.mp3 / .ogg / .wav (sox, from the recipe's effect chain)
 #   anything else                -> copied as it is (CSV, JSON, property lists, animation files ...)
@@ -18,8 +20,17 @@ find_program(QUELLMOOR_PNMTOJPEG pnmtojpeg)
 find_program(QUELLMOOR_ZOPFLIPNG zopflipng)
 # Debian's own Python, for which tools/setup.sh installs fontTools (not one of a version manager).
 find_program(QUELLMOOR_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# The page ships its PNG pictures as lossless WebP (docs/web.md, "Pictures"): it is downloaded, so
+# its bytes count, and its decoder reads WebP (stage/backend/web/WebPictureDecoder.cpp); the desktop,
+# the package and libgame.so keep PNG.
+set(QUELLMOOR_PICTURES_AS_WEBP ${EMSCRIPTEN})
+set(picture_tools "")
+if(QUELLMOOR_PICTURES_AS_WEBP)
+  find_program(QUELLMOOR_CWEBP cwebp)
+  set(picture_tools QUELLMOOR_CWEBP)
+endif()
 foreach(tool QUELLMOOR_RSVG_CONVERT QUELLMOOR_SOX QUELLMOOR_PNGTOPNM QUELLMOOR_PNMTOJPEG QUELLMOOR_ZOPFLIPNG
-        QUELLMOOR_PYTHON)
+        QUELLMOOR_PYTHON ${picture_tools})
   if(NOT ${tool})
     message(FATAL_ERROR "${tool}: the asset pipeline needs this tool; run tools/setup.sh")
   endif()
@@ -50,7 +61,17 @@ function(quellmoor_add_resources target source_dir resource_dir)
     endif()
     set(input ${source_dir}/${relative})
 
-    if(relative MATCHES "^(.+\\.png)\\.svg$")
+    if(relative MATCHES "^(.+)\\.png\\.svg$" AND QUELLMOOR_PICTURES_AS_WEBP)
+      set(out_relative ${CMAKE_MATCH_1}.webp)
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${CMAKE_COMMAND} -DRSVG=${QUELLMOOR_RSVG_CONVERT} -DCWEBP=${QUELLMOOR_CWEBP}
+                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/webp_from_svg.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/webp_from_svg.cmake
+                         COMMENT "picture ${out_relative}" VERBATIM)
+    elseif(relative MATCHES "^(.+\\.png)\\.svg$")
       set(out_relative ${CMAKE_MATCH_1})
       set(out ${resource_dir}/${out_relative})
       get_filename_component(out_dir ${out} DIRECTORY)

@@ -14,6 +14,10 @@ float progressWithin(double elapsed, double span) {
     return static_cast<float>(elapsed / span);
 }
 
+double secondsInto(float t, float duration) {
+    return t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration;
+}
+
 float interpolate(float from, float to, float t) {
     return t >= 1.0f ? to : from + (to - from) * t;
 }
@@ -50,7 +54,7 @@ bool ActionInterval::initWithDuration(float duration) {
 }
 
 double ActionInterval::secondsAt(float t) const {
-    return t >= 1.0f ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration_;
+    return secondsInto(t, duration_);
 }
 
 void ActionInterval::startWithTarget(Node* target) {

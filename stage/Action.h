@@ -115,6 +115,10 @@ private:
 /// (within kActionTimeTolerance), 0 before it starts, a zero-length span is complete at once.
 float progressWithin(double elapsed, double span);
 
+/// Seconds into a composite of duration seconds at its progress t, as it places its inner actions
+/// in time: infinite once t reaches 1, so that every inner action ends whatever the rounding.
+double secondsInto(float t, float duration);
+
 /// Copies of actions, not started, in the same order (for the clone() of composite actions).
 std::vector<FiniteTimeAction*> cloneActions(const std::vector<RefPtr<FiniteTimeAction>>& actions);
 

@@ -23,6 +23,10 @@ template <class Curve> float clampedEase(float t, Curve curve) {
 
 } // namespace
 
+float sineOut(float t) {
+    return clampedEase(t, [](float x) { return std::sin(x * kHalfPi); });
+}
+
 bool ActionEase::init(ActionInterval* inner) {
     assert(inner && "an easing needs an action to ease");
     if (!inner) {
@@ -63,7 +67,7 @@ EaseSineOut* EaseSineOut::create(ActionInterval* inner) {
 }
 
 float EaseSineOut::ease(float t) const {
-    return clampedEase(t, [](float x) { return std::sin(x * kHalfPi); });
+    return sineOut(t);
 }
 
 EaseSineOut* EaseSineOut::clone() const {

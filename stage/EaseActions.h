@@ -7,6 +7,9 @@
 
 namespace stage {
 
+/// The sine-out curve EaseSineOut applies: sin(t * pi / 2), exactly 0 at t <= 0 and 1 at t >= 1.
+[[nodiscard]] float sineOut(float t);
+
 /// The base of easings: drives the inner action with ease(t) instead of t.
 class ActionEase : public ActionInterval {
 public:

@@ -1,9 +1,7 @@
 #include "stage/TextureCache.h"
 
-#include "stage/FileUtils.h"
 #include "stage/Log.h"
-
-#include <stb_image.h>
+#include "stage/PictureDecoder.h"
 
 namespace stage {
 
@@ -11,23 +9,14 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) {
         return cached;
     }
-    std::string bytes;
+    DecodedPicture picture;
+    std::string file;
     std::string why;
-    if (!FileUtils::getInstance().readFileQuietly(path, bytes, why)) {
-        STAGE_LOG_WARN("texture", "%s: picture %s", path.c_str(), why.c_str());
+    if (!readPicture(path, picture, file, why)) {
+        STAGE_LOG_WARN("texture", "%s: %s", file.c_str(), why.c_str());
         return nullptr;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        STAGE_LOG_WARN("texture", "%s: not a readable picture (%s)", path.c_str(), stbi_failure_reason());
-        return nullptr;
-    }
-    Texture* texture = Texture::createWithPixels(width, height, pixels, path);
-    stbi_image_free(pixels);
+    Texture* texture = Texture::createWithPixels(picture.width, picture.height, picture.rgba.get(), path);
     if (texture) {
         textures_[path].reset(texture);
     }

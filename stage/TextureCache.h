@@ -1,5 +1,6 @@
 #pragma once
-// Pictures by path: each PNG is decoded and uploaded once and shared by every sprite that shows it.
+// Pictures by path: each is decoded (stage/PictureDecoder.h) and uploaded once and shared by every
+// sprite that shows it.
 
 #include "stage/RefPtr.h"
 #include "stage/Texture.h"
@@ -12,8 +13,8 @@ namespace stage {
 /// The director's texture cache.
 class TextureCache {
 public:
-    /// The texture of the PNG at path (found through FileUtils), loaded on first use; null (and one
-    /// log line) when the file is missing or is not a readable PNG.
+    /// The texture of the picture at path (found through FileUtils), loaded on first use; null (and
+    /// one log line naming the file read) when the file is missing or is not a readable picture.
     [[nodiscard]] Texture* addImage(const std::string& path);
     /// The cached texture for key, or null.
     [[nodiscard]] Texture* getTextureForKey(const std::string& key) const;

@@ -34,8 +34,9 @@ packages=(
   # the JVM host: libgame.so inside a real JVM (javac, java and jni.h)
   default-jdk-headless
   # the web build and its browser test: the compiler, the package tools that fetch and unpack
-  # Debian's box2d and pugixml sources for it, the browser
-  emscripten dpkg-dev chromium python3
+  # Debian's box2d, pugixml and libwebp sources for it, the browser, the page's WebP pictures'
+  # encoder and their check's decoders (cwebp, dwebp; Pillow reads the PNGs)
+  emscripten dpkg-dev chromium python3 webp python3-pil
   # the level report's chart (tools/levels)
   python3-matplotlib
 )
@@ -66,6 +67,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The web build compiles Debian's own box2d and pugixml sources (build/debian-src).
+# The web build compiles Debian's own box2d, pugixml and libwebp sources (build/debian-src).
 [ "$mode" = all ] || exit 0
 SUDO="${sudo_cmd[*]}" bash "$(dirname "$0")/web/fetch-sources.sh"

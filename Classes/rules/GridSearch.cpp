@@ -35,19 +35,6 @@ template <class Takes> void growBreadthFirst(std::vector<RowCol>& cells, CellSet
     }
 }
 
-// Every cell of the field, top to bottom and left to right, that keep accepts.
-template <class Keep> std::vector<RowCol> cellsWhere(Keep keep) {
-    std::vector<RowCol> cells;
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int col = 0; col < columnsInRow(row); ++col) {
-            if (keep(RowCol{row, col})) {
-                cells.push_back(RowCol{row, col});
-            }
-        }
-    }
-    return cells;
-}
-
 } // namespace
 
 std::vector<RowCol> sameKeyGroup(const BubbleGrid& grid, RowCol start, const std::string& key) {
@@ -66,38 +53,80 @@ std::vector<RowCol> sameKeyGroup(const BubbleGrid& grid, RowCol start, const std
 }
 
 std::vector<RowCol> cutOffCells(const BubbleGrid& grid) {
-    auto attached = [&](const RowCol& c) {
-        const Bubble* b = grid.bubbleAt(c.row, c.col);
-        return b && !b->getIsWaitRemove() && !b->getIsRemoving();
-    };
-    // Only which cells the top reaches matters, not the order they are met in: one walk from the
-    // whole top row with a stack, each attached bubble taken once, instead of a search per bubble.
-    // The stack holds each cell at most once, so it fits a fixed array of cell numbers on the call
-    // stack: a heap block that size, asked for in the frame that frees a cut-off block's nodes, made
-    // the allocator sort all of that freed memory first.
-    CellSet linked;
-    std::array<std::uint16_t, static_cast<std::size_t>(kGridRows * kGridColumns)> stack;
-    std::size_t depth = 0;
-    auto push = [&](const RowCol& c) {
-        linked.insert(c);
-        stack[depth++] = static_cast<std::uint16_t>(c.row * kGridColumns + c.col);
-    };
-    for (int col = 0; col < columnsInRow(0); ++col) {
-        if (attached(RowCol{0, col})) {
-            push(RowCol{0, col});
+    // Only which cells the top reaches matters, not the order they are met in, and a row is at most
+    // eleven cells: the search spreads whole rows at once as bit masks, a row through its own
+    // bubbles and from there into the rows above and below, until nothing more is reached. A cut
+    // frame searches a field a thousand bubbles strong several times; a walk from cell to cell
+    // looked at each bubble's six neighbours one by one.
+    using Mask = std::uint16_t;
+    std::array<Mask, kGridRows> attached{};
+    std::array<Mask, kGridRows> held{};
+    int lastRow = -1; // the last row holding any bubble
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < columnsInRow(row); ++col) {
+            if (const Bubble* b = grid.bubbleAt(row, col)) {
+                const Mask bit = static_cast<Mask>(1u << col);
+                held[static_cast<std::size_t>(row)] |= bit;
+                if (!b->getIsWaitRemove() && !b->getIsRemoving()) {
+                    attached[static_cast<std::size_t>(row)] |= bit;
+                }
+                lastRow = row;
+            }
         }
     }
-    if (depth == 0) {
-        // Nothing hangs from the top any more: the whole field goes.
-        return cellsWhere(attached);
-    }
-    while (depth > 0) {
-        const int cell = stack[--depth];
-        forEachNeighbour(RowCol{cell / kGridColumns, cell % kGridColumns}, [&](const RowCol& n) {
-            if (!linked.contains(n) && attached(n)) {
-                push(n);
+    auto cellsOf = [&](const std::array<Mask, kGridRows>& masks, const std::array<Mask, kGridRows>& except) {
+        std::vector<RowCol> cells;
+        for (int row = 0; row <= lastRow; ++row) {
+            const auto r = static_cast<std::size_t>(row);
+            const unsigned mask = masks[r] & ~static_cast<unsigned>(except[r]);
+            for (int col = 0; mask >> col; ++col) {
+                if (mask & (1u << col)) {
+                    cells.push_back(RowCol{row, col});
+                }
             }
-        });
+        }
+        return cells;
+    };
+    std::array<Mask, kGridRows> linked{};
+    if (attached[0] == 0) {
+        // Nothing hangs from the top any more: the whole field goes.
+        return cellsOf(attached, linked);
     }
-    return cellsWhere([&](const RowCol& c) { return grid.bubbleAt(c.row, c.col) && !linked.contains(c); });
+    // Rows whose reach has grown and must be spread again; each row is listed at most once.
+    std::array<std::uint8_t, kGridRows> listed{};
+    std::array<std::uint8_t, kGridRows> pending;
+    std::size_t count = 0;
+    linked[0] = attached[0];
+    pending[count++] = 0;
+    listed[0] = 1;
+    while (count > 0) {
+        const int row = pending[--count];
+        const auto r = static_cast<std::size_t>(row);
+        listed[r] = 0;
+        unsigned reach = linked[r];
+        for (unsigned wider = reach;; reach = wider) {
+            wider = (reach | reach << 1 | reach >> 1) & attached[r];
+            if (wider == reach) {
+                break;
+            }
+        }
+        linked[r] = static_cast<Mask>(reach);
+        // The shifted odd rows meet the rows around them one column further right.
+        const unsigned touched = (row & 1) ? reach | reach << 1 : reach | reach >> 1;
+        for (const int next : {row - 1, row + 1}) {
+            if (next < 0 || next > lastRow) {
+                continue;
+            }
+            const auto n = static_cast<std::size_t>(next);
+            const auto more = static_cast<Mask>(touched & attached[n] & ~static_cast<unsigned>(linked[n]));
+            if (more) {
+                linked[n] |= more;
+                if (!listed[n]) {
+                    listed[n] = 1;
+                    pending[count++] = static_cast<std::uint8_t>(next);
+                }
+            }
+        }
+    }
+    return cellsOf(held, linked);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two searches of the field the rules are built on: the group of same-key bubbles a bubble
-// belongs to, and the bubbles that nothing links to the top row any more. Both grow breadth first
-// through the neighbour cells, in the fixed neighbour order.
+// belongs to, and the bubbles that nothing links to the top row any more. The group grows breadth
+// first through the neighbour cells, in the fixed neighbour order; for the cut-off bubbles only
+// which cells the top reaches matters, not the order they are met in.
 
 #include "board/RowCol.h"
 

@@ -1,9 +1,9 @@
-# The web build's dependencies: Box2D and pugixml compiled from Debian's own source packages
+# The web build's dependencies: Box2D, pugixml and libwebp's decoder compiled from Debian's own source packages
 # (tools/web/fetch-sources.sh unpacks them; nothing is vendored), RapidJSON and stb as the headers
 # of Debian's -dev packages. The host's /usr/include is never put on the path as a whole: it holds
 # the host's C library, which must not shadow emscripten's.
 set(QUELLMOOR_DEBIAN_SOURCES ${PROJECT_SOURCE_DIR}/build/debian-src CACHE PATH
-    "Where tools/web/fetch-sources.sh unpacked Debian's box2d and pugixml sources")
+    "Where tools/web/fetch-sources.sh unpacked Debian's box2d, pugixml and libwebp sources")
 
 function(quellmoor_debian_source out package)
   file(GLOB dirs LIST_DIRECTORIES true ${QUELLMOOR_DEBIAN_SOURCES}/${package}-[0-9]*)
@@ -25,6 +25,11 @@ quellmoor_debian_source(_pugixml pugixml)
 add_library(quellmoor_pugixml STATIC ${_pugixml}/src/pugixml.cpp)
 target_include_directories(quellmoor_pugixml SYSTEM PUBLIC ${_pugixml}/src)
 add_library(pugixml::pugixml ALIAS quellmoor_pugixml)
+
+# The page's pictures are lossless WebP: only the part of libwebp's decoder they need.
+quellmoor_debian_source(_webp libwebp)
+include(${PROJECT_SOURCE_DIR}/cmake/WebpLossless.cmake)
+quellmoor_webp_lossless(${_webp})
 
 # Only the two header folders, through links in the build folder.
 set(_headers ${PROJECT_BINARY_DIR}/debian-headers)

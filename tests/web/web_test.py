@@ -29,7 +29,7 @@ SKIP = 77
 DESIGN_HEIGHT = 1280  # the page's default 720x1280 screen: design units are frame pixels
 # The most the page may download, gzip-compressed as served (docs/web.md, "Figures"): a new asset
 # that would push it over has to make room first.
-DOWNLOAD_LIMIT_MB = 3.3
+DOWNLOAD_LIMIT_MB = 2.6
 # The page's view, the design's size: the canvas fills it, so a frame of the page is a frame of the
 # desktop host at this size, drawn at the pictures' own scale (no filtering to tell them apart).
 VIEW_WIDTH, VIEW_HEIGHT = 720, 1280

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Fetches and unpacks Debian's box2d and pugixml source packages into build/debian-src/ for the web
-# build, with apt-get source; skips what is already there. Adds a deb-src entry for Debian's own
+# Fetches and unpacks Debian's box2d, pugixml and libwebp source packages into build/debian-src/ for
+# the web build, with apt-get source; skips what is already there. Adds a deb-src entry for Debian's own
 # archive (/etc/apt/sources.list.d/quellmoor-deb-src.sources) when apt has none.
 # SUDO (empty as root) runs the commands that change apt's set-up.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 out=build/debian-src
-packages=(box2d pugixml)
+packages=(box2d pugixml libwebp)
 wanted=()
 for p in "${packages[@]}"; do
   compgen -G "$out/$p-[0-9]*/" >/dev/null || wanted+=("$p")

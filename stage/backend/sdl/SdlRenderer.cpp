@@ -2,6 +2,7 @@
 
 #include "stage/Log.h"
 #include "stage/Texture.h"
+#include "stage/backend/sdl/LinearStretch.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -22,8 +23,8 @@ std::atomic<std::uint64_t> nextTextureSerial{1};
 
 class SdlTextureHandle final : public TextureHandle {
 public:
-    SdlTextureHandle(SDL_Texture* texture, bool opaque, std::weak_ptr<bool> rendererAlive)
-        : texture_(texture), serial_(nextTextureSerial++), opaque_(opaque),
+    SdlTextureHandle(SDL_Texture* texture, bool opaque, bool readable, std::weak_ptr<bool> rendererAlive)
+        : texture_(texture), serial_(nextTextureSerial++), opaque_(opaque), readable_(readable),
           rendererAlive_(std::move(rendererAlive)) {}
     ~SdlTextureHandle() override {
         if (!rendererAlive_.expired()) {
@@ -36,11 +37,14 @@ public:
     std::uint64_t serial() const { return serial_; }
     /// Every pixel has full alpha.
     bool opaque() const { return opaque_; }
+    /// Its pixels can be locked and read (a streaming texture of the software renderer).
+    bool readable() const { return readable_; }
 
 private:
     SDL_Texture* texture_;
     std::uint64_t serial_;
     bool opaque_;
+    bool readable_;
     std::weak_ptr<bool> rendererAlive_;
 };
 
@@ -57,6 +61,12 @@ constexpr long kMostIdleStretchPixels = 512L * 1024;
 // The first draws must stand still this many frames before they are drawn into the still layers:
 // drawing them costs a whole frame of them, which the regions of a few frames earn back.
 constexpr int kStillFrames = 30;
+// A stretched copy is kept only up to this many pixels (9 MB, more than a 1080x1920 frame). Its
+// memory grows with its size, but what it saves does not: drawn from its picture, a stretch costs a
+// frame only the pixels its changed regions need of it. Larger stretches are drawn that way.
+constexpr long kMostKeptStretchPixels = 2304L * 1024;
+// A stretch drawn from its picture goes through a scratch picture this many rows high.
+constexpr int kBandRows = 32;
 // Stretches up to this size are made at their first draw; larger ones only once they stand still,
 // so that a big picture zooming in makes no copy for each of its sizes.
 constexpr long kEagerStretchPixels = 256L * 256;
@@ -159,6 +169,44 @@ double secondsSinceStart() {
 #endif
 }
 
+// Whether LinearStretch gives the pixels this SDL gives a stretched picture: a small picture of
+// uneven bytes stretched up, down and unevenly, as stretchedCopy stretches, is compared byte for
+// byte. Another SDL (or another processor's path in it) may round otherwise.
+bool stretchMatchesSdl(SDL_Renderer* renderer, std::uint32_t format) {
+    constexpr int kWidth = 7;
+    constexpr int kHeight = 5;
+    std::vector<std::uint8_t> picture(kWidth * kHeight * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<std::uint8_t>((i * 97 + (i / 4) * 31 + 11) % 256);
+    }
+    SDL_Texture* source = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    if (!source || SDL_UpdateTexture(source, nullptr, picture.data(), kWidth * 4) != 0) {
+        SDL_DestroyTexture(source);
+        return false;
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    bool same = true;
+    const int sizes[][2] = {{19, 11}, {3, 2}, {16, 4}};
+    for (const auto& size : sizes) {
+        const int w = size[0];
+        const int h = size[1];
+        SDL_Texture* target = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        std::vector<std::uint8_t> sdl(static_cast<std::size_t>(w * h * 4));
+        std::vector<std::uint8_t> ours(sdl.size());
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        bool read = target && SDL_SetRenderTarget(renderer, target) == 0 &&
+                    SDL_RenderCopy(renderer, source, nullptr, nullptr) == 0 &&
+                    SDL_RenderReadPixels(renderer, nullptr, format, sdl.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_DestroyTexture(target);
+        LinearStretch(kWidth, kHeight, w, h).draw(picture.data(), kWidth * 4, 0, 0, w, h, ours.data(), w * 4);
+        same = same && read && sdl == ours;
+    }
+    SDL_DestroyTexture(source);
+    return same;
+}
+
 // When the first frame was shown: after the process start (to a tick of the system clock) and on
 // the wall clock, for a launcher that notes the time it started the program.
 void logFirstFrame() {
@@ -172,7 +220,7 @@ void logFirstFrame() {
 
 // One recorded draw; compared byte for byte with the previous frame's, so it is made zeroed.
 struct SdlRenderer::Command {
-    enum Kind : std::uint8_t { Copy, RotatedCopy, Triangles, Fill };
+    enum Kind : std::uint8_t { Copy, RotatedCopy, Triangles, Fill, Stretch };
     SDL_Texture* texture; // null: an untextured rectangle
     std::uint64_t serial; // the texture's: a new picture at a freed one's address differs
     SDL_Vertex vertices[4];
@@ -214,6 +262,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height, bool pre
     recording_->area = SDL_Rect{0, 0, width, height};
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ = software;
     if (presentToWindow_ && software) {
         // The software renderer's window surface keeps what was shown: the frame is drawn straight
         // into it at the window's scale, and only the changed part is sent.
@@ -282,6 +331,11 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, stretched] : stretched_) {
         if (stretched.texture) {
             SDL_DestroyTexture(stretched.texture);
+        }
+    }
+    for (SDL_Texture* scratch : scratch_) {
+        if (scratch) {
+            SDL_DestroyTexture(scratch);
         }
     }
     if (target_) {
@@ -424,8 +478,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourceRect,
         static_cast<int>(d.w) == command.source.w && static_cast<int>(d.h) == command.source.h;
     command.kind = upright && unscaled && mode_ == Mode::Reuse ? Command::Copy : Command::RotatedCopy;
     if (upright && !unscaled && mode_ == Mode::Reuse) {
-        if (SDL_Texture* stretched =
-                stretchedCopy(handle->texture(), handle->serial(), handle->opaque(), command.source, d)) {
+        if (handle->readable() && drawnFromPicture(static_cast<long>(d.w) * static_cast<long>(d.h))) {
+            command.kind = Command::Stretch;
+        } else if (SDL_Texture* stretched = stretchedCopy(handle->texture(), handle->serial(),
+                                                          handle->opaque(), command.source, d)) {
             // A stretched picture is stretched once for its size and copied as it is after.
             command.texture = stretched;
             command.source = SDL_Rect{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)};
@@ -494,6 +550,75 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* picture, std::uint64_t seri
     SDL_SetRenderTarget(renderer_, previous);
     stretched.texture = texture;
     return texture;
+}
+
+bool SdlRenderer::drawnFromPicture(long stretchedPixels) {
+    if (!software_ || stretchedPixels <= kMostKeptStretchPixels) {
+        return false;
+    }
+    if (stretchMatch_ < 0) {
+        stretchMatch_ = stretchMatchesSdl(renderer_, textureFormat_) ? 1 : 0;
+        if (!stretchMatch_) {
+            STAGE_LOG_INFO("backend",
+                           "SDL stretches pictures its own way here: large stretches are kept whole");
+        }
+    }
+    return stretchMatch_ == 1;
+}
+
+void SdlRenderer::drawStretch(const Command& command, const SDL_Rect& clip) {
+    const SDL_FRect& d = command.destination;
+    const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                         static_cast<int>(d.h)};
+    const SDL_Rect part = intersect(whole, clip);
+    std::uint32_t format = 0;
+    if (isEmpty(part) || SDL_QueryTexture(command.texture, &format, nullptr, nullptr, nullptr) != 0) {
+        return;
+    }
+    SDL_Texture*& scratch = scratch_[format == opaqueFormat_ ? 0 : 1];
+    int scratchWidth = 0;
+    if (scratch &&
+        (SDL_QueryTexture(scratch, nullptr, nullptr, &scratchWidth, nullptr) != 0 || scratchWidth < part.w)) {
+        SDL_DestroyTexture(scratch);
+        scratch = nullptr;
+    }
+    if (!scratch) {
+        scratch = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                    std::max(part.w, recording_->area.w), kBandRows);
+        if (!scratch) {
+            STAGE_LOG_ERROR("backend", "cannot make a %dx%d scratch picture: %s", part.w, kBandRows,
+                            SDL_GetError());
+            return;
+        }
+    }
+    if (!lastStretch_ || lastStretch_->width() != whole.w || lastStretch_->height() != whole.h ||
+        lastStretch_->sourceWidth() != command.source.w || lastStretch_->sourceHeight() != command.source.h) {
+        lastStretch_ = std::make_unique<LinearStretch>(command.source.w, command.source.h, whole.w, whole.h);
+    }
+    void* picture = nullptr;
+    int picturePitch = 0;
+    if (SDL_LockTexture(command.texture, &command.source, &picture, &picturePitch) != 0) {
+        STAGE_LOG_ERROR("backend", "cannot read a picture to stretch: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureColorMod(scratch, command.tint.r, command.tint.g, command.tint.b);
+    SDL_SetTextureAlphaMod(scratch, command.tint.a);
+    SDL_SetTextureBlendMode(scratch, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (int y = part.y; y < part.y + part.h; y += kBandRows) {
+        const SDL_Rect band{0, 0, part.w, std::min(kBandRows, part.y + part.h - y)};
+        void* pixels = nullptr;
+        int pitch = 0;
+        // Locking the scratch first finishes the copy of the band before.
+        if (SDL_LockTexture(scratch, &band, &pixels, &pitch) != 0) {
+            break;
+        }
+        lastStretch_->draw(static_cast<const std::uint8_t*>(picture), picturePitch, part.x - whole.x,
+                           y - whole.y, band.w, band.h, static_cast<std::uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(scratch);
+        const SDL_Rect to{part.x, y, band.w, band.h};
+        SDL_RenderCopy(renderer_, scratch, &band, &to);
+    }
+    SDL_UnlockTexture(command.texture);
 }
 
 void SdlRenderer::forgetOldStretches() {
@@ -583,8 +708,12 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToFrame,
     record(command);
 }
 
-void SdlRenderer::run(const Command& command) {
+void SdlRenderer::run(const Command& command, const SDL_Rect& clip) {
     SDL_Texture* texture = command.texture;
+    if (command.kind == Command::Stretch) {
+        drawStretch(command, clip);
+        return;
+    }
     if (command.kind == Command::Fill) {
         SDL_SetRenderDrawColor(renderer_, command.tint.r, command.tint.g, command.tint.b, command.tint.a);
         SDL_RenderFillRectF(renderer_, &command.destination);
@@ -811,8 +940,9 @@ void SdlRenderer::drawStillLayers(std::size_t count) {
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
     for (std::size_t i = 0; i < count; ++i) {
-        SDL_RenderSetClipRect(renderer_, commands[i].clipped ? &commands[i].clip : &recording_->area);
-        run(commands[i]);
+        const SDL_Rect& clip = commands[i].clipped ? commands[i].clip : recording_->area;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        run(commands[i], clip);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, target_);
@@ -861,7 +991,7 @@ void SdlRenderer::drawRegion(const SDL_Rect& region) {
             SDL_RenderSetClipRect(renderer_, &clip);
             inForce = clip;
         }
-        run(command);
+        run(command, clip);
     }
     pixelsDrawn_ += area(region);
 }
@@ -891,8 +1021,9 @@ void SdlRenderer::endFrame() {
             SDL_RenderClear(renderer_);
         }
         for (const Command& command : recording.commands) {
-            SDL_RenderSetClipRect(renderer_, command.clipped ? &command.clip : &recording_->area);
-            run(command);
+            const SDL_Rect& clip = command.clipped ? command.clip : recording_->area;
+            SDL_RenderSetClipRect(renderer_, &clip);
+            run(command, clip);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
         pixelsDrawn_ = area(recording_->area);
@@ -969,7 +1100,10 @@ std::unique_ptr<TextureHandle> SdlRenderer::createTexture(int width, int height,
         opaque = rgba[alpha] == 255;
     }
     const std::uint32_t format = opaque ? opaqueFormat_ : textureFormat_;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    // The software renderer's streaming pictures are its plain ones that may also be read: a stretch
+    // too large to keep is drawn from them.
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         STAGE_LOG_ERROR("backend", "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         return nullptr;
@@ -989,7 +1123,7 @@ std::unique_ptr<TextureHandle> SdlRenderer::createTexture(int width, int height,
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTextureHandle>(texture, opaque, alive_);
+    return std::make_unique<SdlTextureHandle>(texture, opaque, software_, alive_);
 }
 
 bool SdlRenderer::readLastFrame(std::vector<std::uint8_t>& rgba) {

@@ -13,8 +13,12 @@
 // clear), and a frame that changed nothing is neither drawn nor shown. Draws outside the frame or
 // their clip are dropped. In a software window the bottom draws that stood still for a while (the
 // backdrop, what stands on it) are drawn whole once into a picture of their own, the still layers,
-// from which each region starts by a plain copy instead of drawing them again. The plain mode draws every
-// frame whole, as it comes: the reference the reuse is checked against.
+// from which each region starts by a plain copy instead of drawing them again. The plain mode draws
+// every frame whole, as it comes: the reference the reuse is checked against.
+//
+// A stretched picture is stretched once and the copy kept while it is drawn; a stretch too large to
+// keep (past 9 MB) is drawn again from its picture, by SDL's software renderer, wherever a region
+// needs it, with the pixels SDL's own stretch has there.
 //
 // Clips are SDL's clip rectangle in whole frame pixels; SDL cuts a stretched picture at the edges of
 // its own pixels, so a tiny picture blown up many times may lose a sliver beside the clip's edge.
@@ -35,6 +39,7 @@ struct SDL_FRect;
 namespace stage {
 
 class TextureHandle;
+class LinearStretch;
 
 /// The drawing half of the SDL backend.
 class SdlRenderer final : public Renderer {
@@ -110,6 +115,10 @@ private:
     };
 
     void record(Command& command);
+    /// Whether a stretch of this many pixels is drawn from its picture instead of kept.
+    bool drawnFromPicture(long stretchedPixels);
+    /// Draws a Stretch command's pixels inside clip, band by band through a scratch picture.
+    void drawStretch(const Command& command, const SDL_Rect& clip);
     SDL_Texture* stretchedCopy(SDL_Texture* picture, std::uint64_t serial, bool opaque,
                                const SDL_Rect& source, const SDL_FRect& destination);
     void forgetOldStretches();
@@ -124,7 +133,7 @@ private:
     /// them once the first draws have stood still long enough.
     void keepStillLayers(std::size_t sharedHead);
     void drawStillLayers(std::size_t count);
-    void run(const Command& command);
+    void run(const Command& command, const SDL_Rect& clip);
     void show();
     /// Fits the frame into the renderer's output as it is now; a new place draws the next frame whole.
     void placeInOutput();
@@ -159,6 +168,10 @@ private:
     Color4B stillClear_{};
     std::size_t steadyHead_ = 0; // the fewest first draws the frames since steadyFrames_ began shared
     int steadyFrames_ = 0;
+    bool software_ = false; // SDL's software renderer, whose pictures can be read back cheaply
+    int stretchMatch_ = -1; // whether LinearStretch draws what SDL does (-1: not checked yet)
+    SDL_Texture* scratch_[2] = {nullptr, nullptr}; // a band of stretched pixels: opaque, transparent
+    std::unique_ptr<LinearStretch> lastStretch_;   // the last stretch drawn from its picture
     // Textures die with their renderer; handles that outlive it must not touch them again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,7 +2,6 @@
 
 #include "stage/Log.h"
 #include "stage/Texture.h"
-#include "stage/backend/gl/ScreenPng.h"
 
 #include <cmath>
 #include <cstring>
@@ -219,12 +218,10 @@ void WebBackend::pollEvents(std::vector<InputEvent>& out) {
 }
 
 bool WebBackend::saveScreenshot(const std::string& path) {
-    std::vector<std::uint8_t> rgba;
-    if (!renderer_->readFrame(rgba)) {
-        STAGE_LOG_WARN("backend", "%s: no finished frame to save yet", path.c_str());
-        return false;
-    }
-    return writeScreenPng(path, renderer_->readWidth(), renderer_->readHeight(), rgba);
+    // Nothing on the page asks for one, and a file in the page's memory reaches no one (the
+    // browser's own capture takes the canvas): without the PNG writer the download is smaller.
+    STAGE_LOG_WARN("backend", "%s: the page saves no screenshots", path.c_str());
+    return false;
 }
 
 double WebBackend::now() const {

@@ -30,7 +30,7 @@ public:
     Size frameSize() const override { return frameSize_; }
     std::unique_ptr<TextureHandle> createTexture(int width, int height, const std::uint8_t* rgba) override;
     void pollEvents(std::vector<InputEvent>& out) override;
-    /// Writes the frame drawn in this animation frame into the page's file system.
+    /// Saves nothing (the page keeps no screenshots): false and a log line.
     bool saveScreenshot(const std::string& path) override;
     /// Seconds on the page's clock (performance.now()).
     double now() const override;

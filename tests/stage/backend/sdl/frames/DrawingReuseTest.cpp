@@ -72,7 +72,10 @@ TEST_P(DrawingReuseTest, FramesDrawnFromWhatChangedMatchFramesDrawnWhole) {
 INSTANTIATE_TEST_SUITE_P(Screens, DrawingReuseTest,
                          ::testing::Values(Case{Screen::Level, {720, 1280}}, Case{Screen::Map, {720, 1280}},
                                            Case{Screen::Dialog, {720, 1280}},
-                                           Case{Screen::Level, {1080, 1920}}),
+                                           Case{Screen::Level, {1080, 1920}},
+                                           // The background too large to keep stretched: drawn
+                                           // from its picture wherever a region needs it.
+                                           Case{Screen::Level, {1536, 2048}}),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(draw_test::screenName(param.param.screen)) +
                                     std::to_string(static_cast<int>(param.param.frame.width));
