@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +23,9 @@ constexpr std::array<std::uint8_t, 24> kTinyPixels{255, 0, 0,   255, 0,   255, 0
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 // The damaged files go to a folder of this process's own, the second search path.
