@@ -6,6 +6,7 @@
 //   Frame:  the director's whole frame as the game runs: input, update, drawing.
 //   Update: the scheduler and the actions alone.
 
+#include "BenchMain.h"
 #include "stage/ActionManager.h"
 #include "stage/Scheduler.h"
 #include "support/DrawnScreens.h"
@@ -18,8 +19,7 @@ namespace {
 using draw_test::DrawnScreen;
 using draw_test::Screen;
 
-// One screen stands at a time (the director is one); building it runs a few hundred frames. It goes
-// before main returns: left to the exit handlers, it would outlive the framework's caches.
+// One screen stands at a time (the director is one); building it runs a few hundred frames.
 std::unique_ptr<DrawnScreen> current;
 
 DrawnScreen* screenFor(Screen screen, int width, int height) {
@@ -97,12 +97,5 @@ BENCHMARK(BM_Update)->Apply(screens)->Unit(benchmark::kMicrosecond)->ArgNames({"
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    current.reset();
-    return 0;
+    return bench_support::runBenchmarksThen(argc, argv, [] { current.reset(); });
 }

@@ -13,6 +13,7 @@
 // Beside the draw calls: the textures alive and the pixels they keep on the processor's side for a
 // context loss.
 
+#include "BenchMain.h"
 #include "support/DrawnScreens.h"
 
 #include <GLES2/gl2.h>
@@ -107,12 +108,5 @@ BENCHMARK(BM_Frame)->Name("BM_FrameOnTheGameThread")->Apply(glScreens);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    current.reset();
-    return 0;
+    return bench_support::runBenchmarksThen(argc, argv, [] { current.reset(); });
 }

@@ -1,13 +1,14 @@
 #include "stage/PictureDecoder.h"
 
 #include "stage/FileUtils.h"
+#include "stage/StbPicture.h"
 
-#include <stb_image.h>
+#include <cstdlib>
 
 namespace stage {
 
 void FreePicturePixels::operator()(std::uint8_t* pixels) const {
-    stbi_image_free(pixels);
+    std::free(pixels); // stb's allocation (stbi_image_free is free)
 }
 
 bool readPicture(const std::string& path, DecodedPicture& out, std::string& file, std::string& why) {
@@ -18,19 +19,7 @@ bool readPicture(const std::string& path, DecodedPicture& out, std::string& file
         why = "picture " + reason;
         return false;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        why = std::string("not a readable picture (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    out.width = width;
-    out.height = height;
-    out.rgba.reset(pixels);
-    return true;
+    return decodeStbPicture(bytes, out, why);
 }
 
 } // namespace stage

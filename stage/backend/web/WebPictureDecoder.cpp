@@ -7,12 +7,12 @@
 
 #include "stage/FileUtils.h"
 #include "stage/PictureDecoder.h"
+#include "stage/StbPicture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <src/dec/vp8li_dec.h>
 #include <src/dec/webpi_dec.h>
-#include <stb_image.h>
 
 namespace stage {
 
@@ -124,19 +124,7 @@ bool readPicture(const std::string& path, DecodedPicture& out, std::string& file
         const std::uint8_t* stream = losslessStream(bytes, size, why);
         return stream && decodeLossless(stream, size, out, why);
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        why = std::string("not a readable picture (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    out.width = width;
-    out.height = height;
-    out.rgba.reset(pixels); // stb allocates with malloc
-    return true;
+    return decodeStbPicture(bytes, out, why);
 }
 
 } // namespace stage
