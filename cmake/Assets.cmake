@@ -148,12 +148,14 @@ function(quellmoor_add_resources target source_dir resource_dir)
   foreach(font ${QUELLMOOR_FONT_REGULAR} ${QUELLMOOR_FONT_BOLD})
     get_filename_component(name ${font} NAME)
     set(out ${resource_dir}/fonts/${name})
-    # Hinting goes, and FontForge's time stamp: the text rasteriser reads neither.
+    # Hinting goes, FontForge's time stamp, the glyph substitutions and the maths layout: the text
+    # rasteriser reads none of them (it reads the kerning, in GPOS). The names stay: they hold the
+    # fonts' copyright and licence notice, which every copy must carry.
     add_custom_command(OUTPUT ${out}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${resource_dir}/fonts
                        COMMAND ${QUELLMOOR_PYTHON} -m fontTools.subset ${font} --text-file=${glyphs}
                                --output-file=${out} --layout-features=* --no-hinting
-                               --drop-tables+=FFTM
+                               --drop-tables+=FFTM,GSUB,MATH
                        DEPENDS ${font} ${glyphs}
                        COMMENT "font fonts/${name}" VERBATIM)
     list(APPEND outputs ${out})
