@@ -5,6 +5,8 @@
 #                                   then cwebp's lossless mode: the same pixels, fewer bytes still)
 #   X.jpg.svg                    -> X.jpg   (rsvg-convert, then netpbm's JPEG encoder)
 #   X.mp3.sound / .ogg / .wav    -> X.mp3 / .ogg / .wav (sox, from the recipe's effect chain)
+#   X.json / X.ExportJson        -> for the page, without the whitespace between tokens
+#                                   (tools/assets/minify_json.py: the same tokens, fewer bytes)
 #   anything else                -> copied as it is (CSV, JSON, property lists, animation files ...)
 #   fonts/DejaVuSans*.ttf        <- the Debian font package, cut down by fontTools to the glyphs of
 #                                   the characters the game's texts hold (tools/assets/text_glyphs.py)
@@ -24,6 +26,8 @@ find_program(QUELLMOOR_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FI
 # its bytes count, and its decoder reads WebP (stage/backend/web/WebPictureDecoder.cpp); the desktop,
 # the package and libgame.so keep PNG.
 set(QUELLMOOR_PICTURES_AS_WEBP ${EMSCRIPTEN})
+# Its JSON is packed without the pretty-printing, for the same reason; the desktop keeps it readable.
+set(QUELLMOOR_JSON_MINIFIED ${EMSCRIPTEN})
 set(picture_tools "")
 if(QUELLMOOR_PICTURES_AS_WEBP)
   find_program(QUELLMOOR_CWEBP cwebp)
@@ -103,6 +107,16 @@ function(quellmoor_add_resources target source_dir resource_dir)
                                  -P ${QUELLMOOR_ASSET_TOOLS}/sound_from_recipe.cmake
                          DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/sound_from_recipe.cmake
                          COMMENT "sound ${out_relative}" VERBATIM)
+    elseif(relative MATCHES "\\.(json|ExportJson)$" AND QUELLMOOR_JSON_MINIFIED)
+      # The page downloads its data: the pretty-printing goes, the values stay (web_texts checks).
+      set(out_relative ${relative})
+      set(out ${resource_dir}/${out_relative})
+      get_filename_component(out_dir ${out} DIRECTORY)
+      add_custom_command(OUTPUT ${out}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+                         COMMAND ${QUELLMOOR_PYTHON} ${QUELLMOOR_ASSET_TOOLS}/minify_json.py ${input} ${out}
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/minify_json.py
+                         COMMENT "data ${out_relative}" VERBATIM)
     else()
       set(out_relative ${relative})
       set(out ${resource_dir}/${out_relative})
@@ -134,12 +148,14 @@ function(quellmoor_add_resources target source_dir resource_dir)
   foreach(font ${QUELLMOOR_FONT_REGULAR} ${QUELLMOOR_FONT_BOLD})
     get_filename_component(name ${font} NAME)
     set(out ${resource_dir}/fonts/${name})
-    # Hinting goes, and FontForge's time stamp: the text rasteriser reads neither.
+    # Hinting goes, FontForge's time stamp, the glyph substitutions and the maths layout: the text
+    # rasteriser reads none of them (it reads the kerning, in GPOS). The names stay: they hold the
+    # fonts' copyright and licence notice, which every copy must carry.
     add_custom_command(OUTPUT ${out}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${resource_dir}/fonts
                        COMMAND ${QUELLMOOR_PYTHON} -m fontTools.subset ${font} --text-file=${glyphs}
                                --output-file=${out} --layout-features=* --no-hinting
-                               --drop-tables+=FFTM
+                               --drop-tables+=FFTM,GSUB,MATH
                        DEPENDS ${font} ${glyphs}
                        COMMENT "font fonts/${name}" VERBATIM)
     list(APPEND outputs ${out})

@@ -3,14 +3,13 @@
 #include "stage/Log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace stage {
 namespace {
@@ -29,9 +28,20 @@ std::string resolvedFolder(const std::string& path) {
     if (path.empty()) {
         return path;
     }
-    std::error_code unknown;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
-    return withSlash(unknown ? path : absolute.string());
+    if (path[0] == '/') {
+        return withSlash(path);
+    }
+    // getcwd, not std::filesystem::absolute: the same path (the folder joined as written), without
+    // libc++'s filesystem code in the page.
+    std::string folder(256, '\0');
+    while (!::getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE) {
+            return withSlash(path);
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return withSlash(withSlash(folder) + path);
 }
 
 bool isRegularFile(const std::string& path) {
@@ -42,16 +52,20 @@ bool isRegularFile(const std::string& path) {
 // mkdir -p; existing folders are fine.
 bool makeFolders(const std::string& path) {
     std::string partial;
-    std::stringstream parts(path);
-    std::string part;
     if (!path.empty() && path[0] == '/') {
         partial = "/";
     }
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) {
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (end == start) {
+            ++start;
             continue;
         }
-        partial += part + "/";
+        partial.append(path, start, end - start).append("/");
+        start = end + 1;
         if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
             return false;
         }
@@ -237,18 +251,25 @@ bool FileUtils::readFileQuietly(const std::string& filename, std::string& out, s
         why = !filename.empty() && filename[0] == '/' ? "not found" : "not found in the search paths";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // C stdio, not streams: libc++'s streams and locales would be most of the page's reading code.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         why = "cannot be opened as " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
+    std::string contents;
+    char chunk[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        contents.append(chunk, got);
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         why = "could not be read at " + path;
         return false;
     }
-    out = contents.str();
+    out = std::move(contents);
     return true;
 }
 

@@ -29,7 +29,7 @@ SKIP = 77
 DESIGN_HEIGHT = 1280  # the page's default 720x1280 screen: design units are frame pixels
 # The most the page may download, gzip-compressed as served (docs/web.md, "Figures"): a new asset
 # that would push it over has to make room first.
-DOWNLOAD_LIMIT_MB = 2.6
+DOWNLOAD_LIMIT_MB = 2.5
 # The page's view, the design's size: the canvas fills it, so a frame of the page is a frame of the
 # desktop host at this size, drawn at the pictures' own scale (no filtering to tell them apart).
 VIEW_WIDTH, VIEW_HEIGHT = 720, 1280
@@ -67,7 +67,7 @@ def main(page_folder, out_folder, desktop_host):
         browser.close()
         server.shutdown()
     if download_mb > DOWNLOAD_LIMIT_MB:
-        print(f"failed: the page downloads {download_mb:.2f} MB, over its {DOWNLOAD_LIMIT_MB} MB")
+        print(f"failed: the page downloads {download_mb:.4f} MB, over its {DOWNLOAD_LIMIT_MB} MB")
         return 1
     print("passed")
     return 0
@@ -81,7 +81,7 @@ def print_download_size(page_folder):
             sizes[name] = len(gzip.compress(page_file.read(), compresslevel=6))
     parts = ", ".join(f"{name} {size / 1e6:.2f}" for name, size in sizes.items())
     total_mb = sum(sizes.values()) / 1e6
-    print(f"download, gzip-compressed: {total_mb:.2f} MB ({parts})")
+    print(f"download, gzip-compressed: {total_mb:.4f} MB ({parts})")
     return total_mb
 
 
