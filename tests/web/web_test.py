@@ -3,7 +3,8 @@ level 1 its start dialog, the level starts and takes a shot; the start screen an
 desktop host's software frames of the same state; the browser's back and Escape pause the level; a
 setting stored before a reload, or before the tab is closed at once, is there after it; the page is
 an installable app (its manifest) and, once loaded, starts again with the network gone and the
-server stopped. Any console error, uncaught exception or error of the browser's own fails the test.
+server stopped. Any console error or warning (a picture, sound or file the page cannot read logs one),
+uncaught exception or error of the browser's own fails the test.
 
     web_test.py PAGE_FOLDER OUT_FOLDER DESKTOP_HOST FRAME_MATCH
 
@@ -41,6 +42,8 @@ COMPARED_LEVEL, COMPARED_SEED = 1, 5
 # Errors the browser itself reports that say nothing of the page: none are known so far. Offline, the
 # browser's check for a newer service worker fails by design.
 KNOWN_ERRORS = ()
+# The game says when the test takes the WebGL context away.
+LOST_CONTEXT_WARNINGS = ("the page's WebGL context was lost",)
 OFFLINE_ERRORS = ("Failed to update a ServiceWorker", "net::ERR_INTERNET_DISCONNECTED", "Failed to fetch",
                   "net::ERR_CONNECTION_REFUSED")
 
@@ -169,11 +172,23 @@ def expect_same_frame(page_path, reference_path, what):
                              f"{checked.stderr.strip()})")
 
 
+def page_warnings(browser):
+    """The page's console warnings since the last look. A picture, sound or stored file the page
+    cannot read is one warning line naming the file (the game's log keeps its level), and the screen
+    carries on without it: only its log tells a picture missing from the page alone."""
+    seen = getattr(browser, "warnings_seen", 0)
+    browser.warnings_seen = len(browser.events)
+    return [" ".join(str(a.get("value", a.get("description", ""))) for a in m["params"]["args"])
+            for m in browser.events[seen:]
+            if m.get("method") == "Runtime.consoleAPICalled" and m["params"]["type"] == "warning"]
+
+
 def expect_no_errors(browser, what, allowed=()):
-    """Fails on any console error, uncaught exception or browser error since the last look, but the
-    known ones."""
+    """Fails on any console error or warning, uncaught exception or browser error since the last
+    look, but the known ones."""
     browser.evaluate("0")  # takes in what the page reported meanwhile
-    errors = [e for e in browser.errors if not any(known in e for known in KNOWN_ERRORS + tuple(allowed))]
+    errors = [e for e in browser.errors + [f"console warning: {w}" for w in page_warnings(browser)]
+              if not any(known in e for known in KNOWN_ERRORS + tuple(allowed))]
     browser.errors.clear()
     if errors:
         raise AssertionError(f"{what}: the page reported errors:\n" + "\n".join(errors))
@@ -292,7 +307,7 @@ def run(browser, server, url, out_folder, desktop_host):
         if kept != token:
             raise AssertionError(f"the setting stored before {what} reads {kept!r} after it, not {token!r}")
         print(f"a setting stored before {what} is there after it")
-    expect_no_errors(browser, "the level and the reloads")
+    expect_no_errors(browser, "the level and the reloads", LOST_CONTEXT_WARNINGS)
     installable_offline(browser, server, url, out_folder, start_path)
 
 
