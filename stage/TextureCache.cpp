@@ -9,11 +9,16 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* cached = getTextureForKey(path)) {
         return cached;
     }
+    // A screen may name a damaged picture once a row: it is read, and reported, once.
+    if (unreadable_.count(path) != 0) {
+        return nullptr;
+    }
     DecodedPicture picture;
     std::string file;
     std::string why;
     if (!readPicture(path, picture, file, why)) {
         STAGE_LOG_WARN("texture", "%s: %s", file.c_str(), why.c_str());
+        unreadable_.insert(path);
         return nullptr;
     }
     Texture* texture = Texture::createWithPixels(picture.width, picture.height, picture.rgba.get(), path);

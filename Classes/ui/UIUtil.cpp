@@ -1,6 +1,5 @@
 #include "ui/UIUtil.h"
 
-#include "stage/Log.h"
 #include "stage/Sprite.h"
 
 UIUtil* UIUtil::sharedUIUtil() {
@@ -13,9 +12,8 @@ stage::MenuItemSprite* UIUtil::createMenuItemSprite(const std::string& normalFil
                                                     stage::MenuCallback callback) {
     stage::Sprite* normal = stage::Sprite::create(normalFile);
     stage::Sprite* selected = stage::Sprite::create(selectedFile);
+    // A picture that cannot be loaded was named in the log by the texture cache.
     if (!normal || !selected) {
-        STAGE_LOG_WARN("ui", "%s: cannot load the button picture",
-                       (normal ? selectedFile : normalFile).c_str());
         return nullptr;
     }
     return createMenuItemSpriteBySprite(normal, selected, std::move(callback));

@@ -17,7 +17,8 @@ public:
     static UIUtil* sharedUIUtil();
 
     /// An item of the pictures at normalFile and selectedFile (the pressed look applied to the
-    /// selected one) calling callback; null, with one log line, when a picture cannot be loaded.
+    /// selected one) calling callback; null when a picture cannot be loaded (the texture cache names
+    /// it in the log).
     stage::MenuItemSprite* createMenuItemSprite(const std::string& normalFile,
                                                 const std::string& selectedFile,
                                                 stage::MenuCallback callback);

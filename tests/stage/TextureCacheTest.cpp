@@ -39,4 +39,16 @@ TEST_F(TextureCacheTest, APictureThatCannotBeLoadedIsOneLineNamingIt) {
     }
 }
 
+TEST_F(TextureCacheTest, APictureThatCannotBeLoadedIsReportedOnceUntilTheCacheIsEmptied) {
+    // The map names the same picture on every row: a damaged one must not fill the log.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cache().addImage("UI/demo/missing.png"), nullptr);
+    }
+    EXPECT_EQ(logs.size(), 1u);
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().addImage("UI/demo/missing.png"), nullptr);
+    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_NE(cache().addImage("UI/demo/icon.png"), nullptr);
+}
+
 } // namespace
