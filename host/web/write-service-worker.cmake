@@ -2,7 +2,7 @@
 # every build whose files differ is a new worker (browsers compare the worker's bytes).
 #   cmake -DPAGE=<page folder> -DTEMPLATE=<service-worker.js.in> -P write-service-worker.cmake
 cmake_policy(VERSION 3.25)
-set(files index.html manifest.webmanifest quellmoor.js quellmoor.wasm quellmoor.data icon-192.png icon-512.png
+set(files index.html manifest.webmanifest quellmoor.js quellmoor.wasm quellmoor.data icon-192.png icon-512.webp
           icon.svg)
 set(digests "")
 set(PAGE_FILES "")

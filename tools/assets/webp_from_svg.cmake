@@ -2,7 +2,9 @@
 # pixels losslessly. -exact keeps the colour of transparent pixels too (the GL renderer's filtering
 # blends them into the edges), so the file decodes to the pixels of the desktop's PNG of the same
 # SVG (tests/web/pictures_test.py checks every one).
-#   cmake -DRSVG=<rsvg-convert> -DCWEBP=<cwebp> -DSVG=<in.png.svg> -DOUTPUT=<out.webp> -P webp_from_svg.cmake
+#   cmake -DRSVG=<rsvg-convert> -DCWEBP=<cwebp> -DSVG=<in.png.svg> -DOUTPUT=<out.webp>
+#         [-DSIZE=<pixels a side>] -P webp_from_svg.cmake
+# Without SIZE the picture has the size the SVG gives.
 cmake_minimum_required(VERSION 3.25)
 foreach(var RSVG CWEBP SVG OUTPUT)
   if(NOT DEFINED ${var})
@@ -12,8 +14,12 @@ endforeach()
 
 set(drawn "${OUTPUT}.drawn.png")
 set(packed "${OUTPUT}.packed.webp")
-execute_process(COMMAND "${RSVG}" --format=png --output=${drawn} "${SVG}" RESULT_VARIABLE result
-                ERROR_VARIABLE errors)
+set(size_options "")
+if(DEFINED SIZE)
+  set(size_options --width=${SIZE} --height=${SIZE})
+endif()
+execute_process(COMMAND "${RSVG}" ${size_options} --format=png --output=${drawn} "${SVG}"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   file(REMOVE "${drawn}")
   message(FATAL_ERROR "${SVG}: PNG rendering failed (${result}): ${errors}")
