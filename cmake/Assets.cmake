@@ -72,8 +72,8 @@ function(quellmoor_add_resources target source_dir resource_dir)
       add_custom_command(OUTPUT ${out}
                          COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
                          COMMAND ${CMAKE_COMMAND} -DRSVG=${QUELLMOOR_RSVG_CONVERT} -DCWEBP=${QUELLMOOR_CWEBP}
-                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/webp_from_svg.cmake
-                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/webp_from_svg.cmake
+                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/picture_from_svg.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/picture_from_svg.cmake
                          COMMENT "picture ${out_relative}" VERBATIM)
     elseif(relative MATCHES "^(.+\\.png)\\.svg$")
       set(out_relative ${CMAKE_MATCH_1})
@@ -82,8 +82,8 @@ function(quellmoor_add_resources target source_dir resource_dir)
       add_custom_command(OUTPUT ${out}
                          COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
                          COMMAND ${CMAKE_COMMAND} -DRSVG=${QUELLMOOR_RSVG_CONVERT} -DZOPFLIPNG=${QUELLMOOR_ZOPFLIPNG}
-                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/png_from_svg.cmake
-                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/png_from_svg.cmake
+                                 -DSVG=${input} -DOUTPUT=${out} -P ${QUELLMOOR_ASSET_TOOLS}/picture_from_svg.cmake
+                         DEPENDS ${input} ${QUELLMOOR_ASSET_TOOLS}/picture_from_svg.cmake
                          COMMENT "picture ${out_relative}" VERBATIM)
     elseif(relative MATCHES "^(.+\\.jpg)\\.svg$")
       set(out_relative ${CMAKE_MATCH_1})
