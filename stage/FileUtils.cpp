@@ -3,7 +3,6 @@
 #include "stage/Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -116,12 +115,9 @@ bool writeSynced(const std::string& temporary, const std::string& contents, std:
     return written;
 }
 
-bool readAll(const std::string& path, std::string& out, int& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
+// Appends everything left in the open file fd to out, then closes fd; false, with errno in error,
+// when a read fails.
+bool readToEnd(int fd, std::string& out, int& error) {
     char buffer[16384];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -135,6 +131,15 @@ bool readAll(const std::string& path, std::string& out, int& error) {
         }
         out.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+bool readAll(const std::string& path, std::string& out, int& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    return readToEnd(fd, out, error);
 }
 
 // Keeps the file at path under backupPath: a second name for it costs no copy, and where the file
@@ -251,21 +256,16 @@ bool FileUtils::readFileQuietly(const std::string& filename, std::string& out, s
         why = !filename.empty() && filename[0] == '/' ? "not found" : "not found in the search paths";
         return false;
     }
-    // C stdio, not streams: libc++'s streams and locales would be most of the page's reading code.
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
+    // The system's reads, not streams: libc++'s streams and locales would be most of the page's
+    // reading code.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         why = "cannot be opened as " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     std::string contents;
-    char chunk[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        contents.append(chunk, got);
-    }
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
+    int error = 0;
+    if (!readToEnd(fd, contents, error)) {
         why = "could not be read at " + path;
         return false;
     }
